@@ -1,0 +1,74 @@
+#pragma once
+// The whole state of one client: the tables every module owns, the ports it acts through and
+// the event gate. Built fresh for each run (and each test); nothing lives outside it.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "model/flags.hpp"
+#include "model/table_state.hpp"
+#include "net/dispatch.hpp"
+#include "net/frame_codec.hpp"
+#include "net/gbk_codec.hpp"
+#include "net/main_loop.hpp"
+#include "platform/ports/ports.hpp"
+#include "ui/input_event.hpp"
+#include "ui/layout_state.hpp"
+#include "ui/scene.hpp"
+
+namespace tarvex {
+
+// Connection and login state.
+struct NetState {
+    bool LoggedIn = false;
+    bool LoginPending = false;
+    std::int16_t SeatedCount = 0;
+    bool Reconnected = false;
+};
+
+// Where the hand cycle stands.
+struct HandCycle {
+    std::int32_t HandNumber = 0;
+    Flag16 HandInProgress = kClear;
+    Flag16 TableResetDone = kClear;
+};
+
+using HeldEvent = std::variant<WindowMessage, InputEvent>;
+
+// What runs while the core pauses: bytes (and a close) still reach the socket side; input and
+// window messages wait here and run in order once the paused event has returned; a timer that
+// fired during the pause runs once after them.
+struct EventGate {
+    int pauseDepth = 0;
+    int depth = 0;  // events being handled, nested through WaitSeconds
+    std::deque<HeldEvent> held;
+    std::vector<TimerId> heldTimers;
+};
+
+struct Client {
+    explicit Client(Ports ports);
+
+    Ports ports;
+    GbkCodec gbk;
+    TableState table;
+    FrameState frames;
+    LoopState loop;
+    DispatchTable dispatch;
+    NetState net;
+    HandCycle hand;
+    LayoutState layout;
+    Scene scene;
+    EventGate gate;
+
+    std::string commandLine;  // the one argument the lobby starts us with
+    std::string lobbyTitle = "Dalmoor";
+    std::string snapshotPath;  // empty: no state snapshot
+    std::uint64_t snapshotSeq = 0;
+    std::vector<std::pair<std::string, std::string>> dialogsShown;  // title, text
+    bool terminated = false;
+    int exitCode = 0;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,132 @@
+#include "app/events.hpp"
+
+#include <algorithm>
+
+#include "app/client.hpp"
+#include "app/hooks.hpp"
+#include "app/state_snapshot.hpp"
+#include "net/frame_codec.hpp"
+#include "net/main_loop.hpp"
+
+namespace tarvex {
+namespace {
+
+
+void RunTimer(Client& client, TimerId id) {
+    switch (id) {
+        case TimerId::Bong: Tick(client); break;
+        default: break;  // the other timers belong to modules that start them themselves
+    }
+}
+
+void RunWindowMessage(Client& client, const WindowMessage& message) {
+    if (message.message == kSysCommand && message.wParam == kScRestore) {
+        client.scene.table.minimized = false;
+    } else if (message.message == kSysCommand && message.wParam == kScMinimize) {
+        client.scene.table.minimized = true;
+    } else {
+        HandleLobbyMessage(client, message);
+    }
+}
+
+void RunInput(Client& client, const InputEvent& event) {
+    HandleInput(client, event);
+    if (!client.terminated) WriteStateSnapshot(client);
+}
+
+bool Paused(const Client& client) { return client.gate.pauseDepth > 0; }
+
+// Held events run once the pause is over and the event that paused has returned.
+void FlushHeld(Client& client) {
+    while (!client.terminated && !Paused(client) && client.gate.depth == 0 && !client.gate.held.empty()) {
+        HeldEvent event = std::move(client.gate.held.front());
+        client.gate.held.pop_front();
+        ++client.gate.depth;
+        std::visit(
+            [&](auto& e) {
+                using T = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<T, WindowMessage>) RunWindowMessage(client, e);
+                else RunInput(client, e);
+            },
+            event);
+        --client.gate.depth;
+    }
+    while (!client.terminated && !Paused(client) && client.gate.depth == 0 && !client.gate.heldTimers.empty()) {
+        const TimerId id = client.gate.heldTimers.front();
+        client.gate.heldTimers.erase(client.gate.heldTimers.begin());
+        ++client.gate.depth;
+        RunTimer(client, id);
+        --client.gate.depth;
+    }
+}
+
+// Counts nesting so held events wait for the outermost event to return.
+class EventScope {
+public:
+    explicit EventScope(Client& client) : client_(client) { ++client_.gate.depth; }
+    ~EventScope() {
+        --client_.gate.depth;
+        FlushHeld(client_);
+    }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+private:
+    Client& client_;
+};
+
+}  // namespace
+
+void OnSocketData(Client& client, std::span<const std::uint8_t> bytes) {
+    if (client.terminated) return;
+    EventScope scope(client);
+    AppendReceived(client, bytes);
+}
+
+void OnSocketClosed(Client& client) {
+    if (client.terminated) return;
+    // The connection watch notices on its next firing; here the socket only reads as closed.
+    client.ports.socket->Close();
+}
+
+void OnTimer(Client& client, TimerId id) {
+    if (client.terminated) return;
+    if (Paused(client)) {
+        auto& timers = client.gate.heldTimers;
+        if (std::find(timers.begin(), timers.end(), id) == timers.end()) timers.push_back(id);
+        return;
+    }
+    EventScope scope(client);
+    RunTimer(client, id);
+}
+
+void OnWindowMessage(Client& client, const WindowMessage& message) {
+    if (client.terminated) return;
+    if (Paused(client) || !client.gate.held.empty()) {
+        client.gate.held.emplace_back(message);
+        return;
+    }
+    EventScope scope(client);
+    RunWindowMessage(client, message);
+}
+
+void OnInput(Client& client, const InputEvent& event) {
+    if (client.terminated) return;
+    if (Paused(client) || !client.gate.held.empty()) {
+        client.gate.held.emplace_back(event);
+        return;
+    }
+    EventScope scope(client);
+    RunInput(client, event);
+}
+
+void PauseSeconds(Client& client, double seconds) {
+    ++client.gate.pauseDepth;
+    client.ports.timers->RunEventsFor(seconds);
+    --client.gate.pauseDepth;
+    if (client.gate.depth == 0) FlushHeld(client);
+}
+
+void WaitSeconds(Client& client, double seconds) { client.ports.timers->RunEventsFor(seconds); }
+
+}  // namespace tarvex

@@ -1,0 +1,28 @@
+#include "app/lifecycle.hpp"
+
+#include "app/client.hpp"
+#include "app/lobby_link.hpp"
+
+namespace tarvex {
+
+void Terminate(Client& client, int exitCode) {
+    if (client.terminated) return;
+    client.terminated = true;
+    client.exitCode = exitCode;
+    client.ports.process->Terminate(exitCode);
+}
+
+void FailFatally(Client& client, const std::string& reason) {
+    if (client.terminated) return;
+    client.ports.process->Log("fatal: " + reason);
+    RestoreLobby(client);
+    Terminate(client, 1);
+}
+
+DialogAnswer ShowMessageBox(Client& client, const std::string& title, const std::string& text,
+                            DialogButtons buttons) {
+    client.dialogsShown.emplace_back(title, text);
+    return client.ports.dialogs->MessageBox(title, text, buttons);
+}
+
+}  // namespace tarvex

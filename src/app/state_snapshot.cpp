@@ -1,0 +1,168 @@
+#include "app/state_snapshot.hpp"
+
+#include "app/client.hpp"
+#include "app/json_writer.hpp"
+#include "model/atomic_file.hpp"
+
+namespace tarvex {
+namespace {
+
+using I = std::int64_t;
+
+void WriteTable(JsonWriter& j, const TableState& t) {
+    j.Key("table").BeginObject();
+    j.Field("WildTile", I{t.WildTile});
+    j.Field("IndicatorTile", I{t.IndicatorTile});
+    j.Field("IndicatorImage", I{t.IndicatorImage});
+    j.Field("WallFront", I{t.WallFront});
+    j.Field("WallBack", I{t.WallBack});
+    j.Field("DrawFromFront", I{t.DrawFromFront});
+    j.Field("KongPending", I{t.KongPending});
+    j.Field("LastDiscardTile", I{t.LastDiscardTile});
+    j.Field("LastDiscardImage", I{t.LastDiscardImage});
+    j.Field("LastDiscarderView", I{t.LastDiscarderView});
+    j.Field("ObserverMode", I{t.ObserverMode});
+    j.Field("ReplySent", I{t.ReplySent});
+    j.EndObject();
+}
+
+void WritePlayers(JsonWriter& j, const TableState& t) {
+    j.Key("players").BeginArray();
+    for (const PlayerRecord& r : t.Players) {
+        j.BeginObject();
+        j.Field("Name", r.Name);
+        j.Field("Seat", I{r.Seat});
+        j.Field("IsDealer", I{r.IsDealer});
+        j.Field("HandScore", I{r.HandScore});
+        j.Field("HandStart", I{r.HandStart});
+        j.Field("HandCount", I{r.HandCount});
+        j.Field("MeldCursor", I{r.MeldCursor});
+        j.Field("WildCount", I{r.WildCount});
+        j.Field("RedDragonKongs", I{r.RedDragonKongs});
+        j.Field("WildKongs", I{r.WildKongs});
+        j.Field("HandX", I{r.HandX});
+        j.Field("HandY", I{r.HandY});
+        j.Field("DiscardX", I{r.DiscardX});
+        j.Field("DiscardY", I{r.DiscardY});
+        j.Field("DiscardRowX", I{r.DiscardRowX});
+        j.Field("DiscardColumnY", I{r.DiscardColumnY});
+        j.Key("Slots").BeginArray();
+        for (const Slot& s : r.Slots) {
+            j.BeginArray().Value(I{s.State}).Value(I{s.Tile}).Value(I{s.Image}).EndArray();
+        }
+        j.EndArray();
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
+void WriteWindow(JsonWriter& j, const Client& c) {
+    const SceneWindow& w = c.scene.table;
+    const LayoutState& l = c.layout;
+    j.Key("window").BeginObject();
+    j.Field("left", w.left).Field("top", w.top).Field("width", w.width).Field("height", w.height);
+    j.Field("tableLeft", l.tableLeft).Field("tableTop", l.tableTop);
+    j.Field("tableWidth", l.tableWidth).Field("tableHeight", l.tableHeight);
+    j.Field("HorizontalScale", l.HorizontalScale).Field("VerticalScale", l.VerticalScale);
+    j.Field("ReducedLayout", l.ReducedLayout);
+    j.Field("minimized", w.minimized);
+    j.EndObject();
+}
+
+void WriteHand(JsonWriter& j, const Client& c) {
+    j.Key("hand").BeginObject();
+    j.Field("HandNumber", I{c.hand.HandNumber});
+    j.Field("HandInProgress", I{c.hand.HandInProgress});
+    j.Field("TableResetDone", I{c.hand.TableResetDone});
+    j.EndObject();
+}
+
+void WriteNet(JsonWriter& j, const Client& c) {
+    j.Key("net").BeginObject();
+    j.Field("LoggedIn", c.net.LoggedIn);
+    j.Field("LoginPending", c.net.LoginPending);
+    j.Key("EchoPair").BeginArray().Value(I{c.frames.EchoPair[0]}).Value(I{c.frames.EchoPair[1]}).EndArray();
+    j.Field("SeatedCount", I{c.net.SeatedCount});
+    j.Field("Reconnected", c.net.Reconnected);
+    j.EndObject();
+}
+
+void WriteImages(JsonWriter& j, const SceneWindow& table) {
+    j.Key("images").BeginArray();
+    for (const Element& e : table.FindFamily("MJ_Image")->items) {
+        j.BeginObject();
+        j.Field("visible", e.visible).Field("picture", I{e.picture});
+        j.Field("left", e.left).Field("top", e.top).Field("width", e.width).Field("height", e.height);
+        j.Field("z", I{e.z});
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
+void WriteElement(JsonWriter& j, const Element& e) {
+    j.BeginObject();
+    j.Field("visible", e.visible).Field("enabled", e.enabled).Field("picture", I{e.picture});
+    if (e.isList) {
+        j.Key("lines").BeginArray();
+        for (const std::string& line : e.lines) j.Value(line);
+        j.EndArray();
+    } else {
+        j.Field("text", e.text);
+    }
+    j.Field("left", e.left).Field("top", e.top).Field("width", e.width).Field("height", e.height);
+    j.Field("z", I{e.z});
+    j.EndObject();
+}
+
+void WriteElements(JsonWriter& j, const SceneWindow& window, bool skipTiles) {
+    j.Key("elements").BeginObject();
+    for (const ElementFamily& family : window.Families()) {
+        if (skipTiles && family.name == "MJ_Image") continue;
+        j.Key(family.name).BeginArray();
+        for (const Element& e : family.items) WriteElement(j, e);
+        j.EndArray();
+    }
+    j.EndObject();
+}
+
+void WriteFloating(JsonWriter& j, const Scene& scene) {
+    j.Key("windows").BeginObject();
+    for (const SceneWindow& w : scene.floating) {
+        j.Key(w.Name()).BeginObject();
+        j.Field("visible", w.visible);
+        j.Field("left", w.left).Field("top", w.top).Field("width", w.width).Field("height", w.height);
+        WriteElements(j, w, false);
+        j.EndObject();
+    }
+    j.EndObject();
+}
+
+}  // namespace
+
+std::string StateSnapshotJson(const Client& c) {
+    JsonWriter j;
+    j.BeginObject();
+    j.Field("seq", c.snapshotSeq);
+    WriteTable(j, c.table);
+    WritePlayers(j, c.table);
+    WriteWindow(j, c);
+    WriteHand(j, c);
+    WriteNet(j, c);
+    j.Key("profiles").BeginArray().EndArray();
+    WriteImages(j, c.scene.table);
+    WriteElements(j, c.scene.table, true);
+    WriteFloating(j, c.scene);
+    j.Key("dialogs").BeginArray();
+    for (const auto& [title, text] : c.dialogsShown) j.BeginObject().Field("title", title).Field("text", text).EndObject();
+    j.EndArray();
+    j.EndObject();
+    return j.Text();
+}
+
+void WriteStateSnapshot(Client& client) {
+    if (client.snapshotPath.empty()) return;
+    ++client.snapshotSeq;
+    WriteFileAtomically(client.snapshotPath, StateSnapshotJson(client), false);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,33 @@
+#pragma once
+// Sectioned key=value settings files in GBK (chat.ini, the hand record file).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/gbk_codec.hpp"
+
+namespace tarvex {
+
+// Keeps the name the program's callers know it by.
+class classIniFile {  // NOLINT(readability-identifier-naming)
+public:
+    explicit classIniFile(const GbkCodec& gbk, std::string fileName = {})
+        : INIFileName(std::move(fileName)), gbk_(gbk) {}
+
+    std::string INIFileName;  // NOLINT(readability-identifier-naming)
+
+    // The value (at most 1023 characters, NULs dropped, spaces trimmed at both ends); empty
+    // when the key, the section or the file is missing. Names match without regard to case.
+    std::string GetIniKey(std::string_view section, std::string_view key) const;
+    // Each rewrites the whole file atomically; false (file unchanged) when it cannot.
+    bool WriteIniKey(std::string_view section, std::string_view key, std::string_view value);
+    bool DelIniKey(std::string_view section, std::string_view key);
+    bool DelIniSec(std::string_view section);
+
+private:
+    std::vector<std::string> ReadLines() const;
+    bool WriteLines(const std::vector<std::string>& lines) const;
+    const GbkCodec& gbk_;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,179 @@
+#include "net/main_loop.hpp"
+
+#include "app/client.hpp"
+#include "app/hooks.hpp"
+#include "app/lifecycle.hpp"
+#include "app/lobby_link.hpp"
+#include "app/state_snapshot.hpp"
+#include "net/dispatch.hpp"
+#include "net/frame_codec.hpp"
+#include "ui/status_area.hpp"
+
+namespace tarvex {
+namespace {
+
+constexpr int kSendThreshold = 1;
+constexpr int kReceiveThreshold = 2;
+constexpr int kLoginThreshold = 4;
+constexpr int kBlinkThreshold = 8;
+constexpr int kWatchThreshold = 1;
+constexpr int kWordPictureThreshold = 40;
+constexpr double kCountdownStepSeconds = 1.0;
+
+int ThresholdOf(TickSlotId id) {
+    switch (id) {
+        case TickSlotId::Send: return kSendThreshold;
+        case TickSlotId::Receive: return kReceiveThreshold;
+        case TickSlotId::Login: return kLoginThreshold;
+        case TickSlotId::Blink: return kBlinkThreshold;
+        case TickSlotId::ConnectionWatch: return kWatchThreshold;
+        case TickSlotId::WordPicture: return kWordPictureThreshold;
+        default: return 0;  // the countdowns step by clock time, not by counter
+    }
+}
+
+bool CounterFires(Client& client, TickSlotId id) {
+    const TickSlot& slot = SlotOf(client, id);
+    return slot.armed && slot.counter >= ThresholdOf(id);
+}
+
+bool CountdownFires(Client& client, TickSlotId id) {
+    const TickSlot& slot = SlotOf(client, id);
+    return slot.armed && client.net.LoggedIn &&
+           client.ports.timers->Now() - slot.lastStep >= kCountdownStepSeconds;
+}
+
+// No frame for 2400 firings during a hand: the server is gone, send the player back.
+void LoseConnection(Client& client) {
+    client.loop.LostTicks = 0;
+    if (!FindLobby(client)) {
+        Terminate(client, 0);
+        return;
+    }
+    SetStatusLine(client, 0, "");
+    SetStatusLine(client, 0, "已经与服务器断开连接，请重新入座！");
+    client.scene.table.minimized = true;
+    RestoreLobby(client);
+    client.hand.TableResetDone = kClear;
+    LeaveTable(client);
+    ResetHandState(client);
+    ClearTable(client);
+}
+
+void SendStep(Client& client) {
+    TickSlot& slot = SlotOf(client, TickSlotId::Send);
+    if (!OutgoingFramePending(client)) {
+        slot.armed = false;
+    } else if (client.ports.socket->IsConnected()) {
+        const Frame frame = TakeOutgoingFrame(client);
+        client.ports.socket->Send(frame);
+    }
+    slot.counter = 0;
+}
+
+void ReceiveStep(Client& client) {
+    TickSlot& slot = SlotOf(client, TickSlotId::Receive);
+    if (client.hand.HandInProgress && ++client.loop.LostTicks >= kLostTickLimit) {
+        LoseConnection(client);
+        if (client.terminated) return;
+    }
+    if (FrameAvailable(client)) {
+        ParseFrame(client);
+        if (client.hand.HandInProgress) client.loop.LostTicks = 0;
+        Dispatch(client, client.frames.Header);
+        if (client.terminated) return;
+        WriteStateSnapshot(client);
+    }
+    slot.counter = FrameAvailable(client) ? 1 : 0;
+}
+
+}  // namespace
+
+TickSlot& SlotOf(Client& client, TickSlotId id) { return client.loop.slots.at(static_cast<std::size_t>(id)); }
+
+void ArmSlot(Client& client, TickSlotId id) {
+    TickSlot& slot = SlotOf(client, id);
+    slot.armed = true;
+    slot.counter = 0;
+}
+
+void DisarmSlot(Client& client, TickSlotId id) { SlotOf(client, id).armed = false; }
+
+void DisarmAllSlots(Client& client) {
+    for (TickSlot& slot : client.loop.slots) {
+        slot.armed = false;
+        slot.counter = 0;
+    }
+}
+
+void StartTimerBong(Client& client) {
+    client.loop.bongHalted = false;
+    client.ports.timers->Start(TimerId::Bong, kTickIntervalMs);
+}
+
+void StopTimerBong(Client& client) { client.ports.timers->Stop(TimerId::Bong); }
+
+void HaltTimerBong(Client& client) {
+    client.loop.bongHalted = true;
+    StopTimerBong(client);
+}
+
+void Tick(Client& client) {
+    StopTimerBong(client);
+    for (const TickSlotId id : {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
+                                TickSlotId::ConnectionWatch, TickSlotId::WordPicture}) {
+        ++SlotOf(client, id).counter;
+    }
+
+    if (CounterFires(client, TickSlotId::Send)) SendStep(client);
+
+    if (CounterFires(client, TickSlotId::Receive)) {
+        ReceiveStep(client);
+        if (client.terminated) return;
+    }
+
+    if (CounterFires(client, TickSlotId::Login)) {
+        LoginStep(client);
+        SlotOf(client, TickSlotId::Login).counter = 0;
+    }
+
+    if (CounterFires(client, TickSlotId::Blink)) {
+        DiscardBlinkStep(client);
+        BlinkStep(client);
+        SlotOf(client, TickSlotId::Blink).counter = 0;
+    }
+
+    if (CountdownFires(client, TickSlotId::TurnCountdown)) {
+        SlotOf(client, TickSlotId::TurnCountdown).lastStep = client.ports.timers->Now();
+        TurnCountdownStep(client);
+        WriteStateSnapshot(client);
+    }
+
+    if (CountdownFires(client, TickSlotId::RestartCountdown)) {
+        SlotOf(client, TickSlotId::RestartCountdown).lastStep = client.ports.timers->Now();
+        RestartCountdownStep(client);
+        WriteStateSnapshot(client);
+    }
+
+    if (CounterFires(client, TickSlotId::ConnectionWatch)) {
+        WatchStep(client);
+        SlotOf(client, TickSlotId::ConnectionWatch).counter = 0;
+    }
+
+    if (CounterFires(client, TickSlotId::WordPicture)) {
+        HideWordPictures(client);
+        SlotOf(client, TickSlotId::WordPicture).counter = 0;
+    }
+    if (client.terminated) return;
+
+    // A disarmed slot's counter stays small.
+    for (std::size_t i = 0; i < client.loop.slots.size(); ++i) {
+        TickSlot& slot = client.loop.slots[i];
+        const int threshold = ThresholdOf(static_cast<TickSlotId>(i));
+        if (threshold > 0 && slot.counter >= threshold) slot.counter = 0;
+    }
+
+    if (!client.loop.bongHalted) StartTimerBong(client);
+}
+
+}  // namespace tarvex

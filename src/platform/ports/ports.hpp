@@ -1,0 +1,22 @@
+#pragma once
+// The world as the core sees it. The shell fills this with real implementations, tests with
+// fakes; the core never reaches past it.
+#include "platform/ports/dialogs.hpp"
+#include "platform/ports/files.hpp"
+#include "platform/ports/process.hpp"
+#include "platform/ports/socket.hpp"
+#include "platform/ports/timers.hpp"
+#include "platform/ports/window_bus.hpp"
+
+namespace tarvex {
+
+struct Ports {
+    Socket* socket = nullptr;
+    Timers* timers = nullptr;
+    WindowBus* bus = nullptr;
+    Dialogs* dialogs = nullptr;
+    Files* files = nullptr;
+    Process* process = nullptr;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,109 @@
+#include "platform/qt/qt_ports.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/events.hpp"
+
+namespace tarvex::qt {
+
+QtTimers::QtTimers(CoreLink& link) : link_(link) {
+    clock_.start();
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        timers_[i] = std::make_unique<QTimer>();
+        timers_[i]->setTimerType(Qt::PreciseTimer);
+        const auto id = static_cast<TimerId>(i);
+        QObject::connect(timers_[i].get(), &QTimer::timeout,
+                         [this, id] { link_.Deliver([id](Client& c) { OnTimer(c, id); }); });
+    }
+}
+
+void QtTimers::Start(TimerId id, int intervalMs) { timers_.at(static_cast<std::size_t>(id))->start(intervalMs); }
+void QtTimers::Stop(TimerId id) { timers_.at(static_cast<std::size_t>(id))->stop(); }
+bool QtTimers::IsActive(TimerId id) const { return timers_.at(static_cast<std::size_t>(id))->isActive(); }
+double QtTimers::Now() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
+void QtTimers::RunEventsFor(double seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000.0), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QtSocket::QtSocket(CoreLink& link) : link_(link) {
+    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
+        const QByteArray bytes = socket_.readAll();
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        link_.Deliver([&](Client& c) { OnSocketData(c, std::span(data, static_cast<std::size_t>(bytes.size()))); });
+    });
+    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { link_.Deliver([](Client& c) { OnSocketClosed(c); }); });
+}
+
+void QtSocket::Connect(const std::string& host, std::uint16_t port) {
+    socket_.abort();
+    socket_.connectToHost(QString::fromStdString(host), port);
+}
+
+void QtSocket::Close() { socket_.abort(); }
+bool QtSocket::IsConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+
+void QtSocket::Send(std::span<const std::uint8_t> bytes) {
+    if (!IsConnected()) return;
+    socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+DialogAnswer QtDialogs::MessageBox(const std::string& title, const std::string& text, DialogButtons buttons) {
+    const char* automatic = std::getenv("TARVEX_AUTO_DIALOGS");
+    if (automatic != nullptr && *automatic != '\0') {
+        std::fprintf(stderr, "dialog: %s | %s\n", title.c_str(), text.c_str());
+        std::fflush(stderr);
+        const bool cancel = std::string(automatic) == "cancel";
+        if (buttons == DialogButtons::YesNo) return cancel ? DialogAnswer::No : DialogAnswer::Yes;
+        if (buttons == DialogButtons::OkCancel && cancel) return DialogAnswer::Cancel;
+        return DialogAnswer::Ok;
+    }
+    QMessageBox box;
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(text));
+    switch (buttons) {
+        case DialogButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case DialogButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case DialogButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Cancel: return DialogAnswer::Cancel;
+        case QMessageBox::Yes: return DialogAnswer::Yes;
+        case QMessageBox::No: return DialogAnswer::No;
+        default: return DialogAnswer::Ok;
+    }
+}
+
+std::string QtFiles::ProgramDirectory() const { return QCoreApplication::applicationDirPath().toStdString(); }
+
+std::string QtFiles::WritableDirectory() const {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    if (QFileInfo(programDir).isWritable()) return programDir.toStdString();
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tarvex";
+    QDir().mkpath(dataDir);
+    return dataDir.toStdString();
+}
+
+void QtProcess::Log(std::string_view line) {
+    std::fprintf(stderr, "tarvex: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+}
+
+void QtProcess::Terminate(int exitCode) {
+    // Leaves every nested loop (a pause or a wait may be running) and ends the program.
+    QCoreApplication::exit(exitCode);
+    QTimer::singleShot(0, [exitCode] { std::exit(exitCode); });
+}
+
+}  // namespace tarvex::qt

@@ -1,0 +1,94 @@
+#pragma once
+// The real ports on Qt: timers, the TCP socket, message boxes, files and the process.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "platform/ports/ports.hpp"
+
+namespace tarvex {
+
+struct Client;
+
+namespace qt {
+
+// Everything that reaches the core from Qt goes through here, so the window repaints after it.
+class CoreLink {
+public:
+    void Attach(Client* client, std::function<void()> afterEvent) {
+        client_ = client;
+        afterEvent_ = std::move(afterEvent);
+    }
+    template <typename F>
+    void Deliver(F&& f) {
+        if (client_ == nullptr) return;
+        f(*client_);
+        if (afterEvent_) afterEvent_();
+    }
+
+private:
+    Client* client_ = nullptr;
+    std::function<void()> afterEvent_;
+};
+
+class QtTimers : public Timers {
+public:
+    explicit QtTimers(CoreLink& link);
+    void Start(TimerId id, int intervalMs) override;
+    void Stop(TimerId id) override;
+    bool IsActive(TimerId id) const override;
+    double Now() const override;
+    // A nested event loop: the window keeps painting and events keep arriving.
+    void RunEventsFor(double seconds) override;
+
+private:
+    CoreLink& link_;
+    std::array<std::unique_ptr<QTimer>, static_cast<std::size_t>(TimerId::Count)> timers_;
+    QElapsedTimer clock_;
+};
+
+class QtSocket : public Socket {
+public:
+    explicit QtSocket(CoreLink& link);
+    void Connect(const std::string& host, std::uint16_t port) override;
+    void Close() override;
+    bool IsConnected() const override;
+    void Send(std::span<const std::uint8_t> bytes) override;
+
+private:
+    CoreLink& link_;
+    QTcpSocket socket_;
+};
+
+// Message boxes; with TARVEX_AUTO_DIALOGS=ok|cancel they are answered at once and logged.
+class QtDialogs : public Dialogs {
+public:
+    DialogAnswer MessageBox(const std::string& title, const std::string& text, DialogButtons buttons) override;
+};
+
+class QtFiles : public Files {
+public:
+    std::string ProgramDirectory() const override;
+    std::string WritableDirectory() const override;
+};
+
+class QtProcess : public Process {
+public:
+    void Log(std::string_view line) override;
+    void Terminate(int exitCode) override;
+};
+
+// Stands in until the window bus is built: no other window is ever found.
+class NoWindowBus : public WindowBus {
+public:
+    bool FindWindow(const std::string&) override { return false; }
+    bool PostMessage(const std::string&, const WindowMessage&) override { return false; }
+};
+
+}  // namespace qt
+}  // namespace tarvex

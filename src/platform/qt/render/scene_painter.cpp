@@ -1,0 +1,71 @@
+#include "platform/qt/render/scene_painter.hpp"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+#include "model/tile.hpp"
+#include "ui/scene.hpp"
+
+namespace tarvex::qt {
+namespace {
+
+QColor ColourOf(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// Until the picture resources are compiled in, a tile picture is drawn as a plain tile with the
+// code of its face, and other pictures as an outlined box.
+void PaintPicture(QPainter& painter, const QRectF& rect, int picture) {
+    if (picture >= kTilePictureResourceBase && picture < kTilePictureResourceBase + kTilePictureCount) {
+        const int index = (picture - kTilePictureResourceBase) % 36;
+        const bool back = index == kUprightBackIndex || index == kLyingBackIndex;
+        painter.setPen(QColor(60, 60, 40));
+        painter.setBrush(back ? QColor(40, 110, 70) : QColor(250, 246, 230));
+        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        return;
+    }
+    painter.setPen(QColor(200, 200, 200));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace
+
+void PaintSceneWindow(QPainter& painter, const SceneWindow& window) {
+    painter.fillRect(QRectF(0, 0, window.width, window.height), QColor(22, 92, 58));
+
+    struct Item {
+        int z;
+        std::size_t order;
+        const Element* element;
+    };
+    std::vector<Item> items;
+    std::size_t order = 0;
+    for (const ElementFamily& family : window.Families()) {
+        for (const Element& e : family.items) {
+            if (e.visible) items.push_back(Item{e.z, order, &e});
+            ++order;
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.z != b.z ? a.z < b.z : a.order < b.order;
+    });
+
+    for (const Item& item : items) {
+        const Element& e = *item.element;
+        const QRectF rect(e.left, e.top, e.width, e.height);
+        if (e.picture != 0 && e.width > 0 && e.height > 0) PaintPicture(painter, rect, e.picture);
+        const std::string* text = &e.text;
+        if (e.isList && !e.lines.empty()) text = &e.lines.at(std::clamp(e.topRow, 0, static_cast<int>(e.lines.size()) - 1));
+        if (!text->empty()) {
+            QFont font = painter.font();
+            font.setPointSizeF(std::max(1.0, e.fontSize));
+            painter.setFont(font);
+            painter.setPen(ColourOf(e.colour));
+            // drawText with a plain QString never interprets markup.
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(*text));
+        }
+    }
+}
+
+}  // namespace tarvex::qt

@@ -1,0 +1,76 @@
+#pragma once
+// What the windows show, owned by the core and painted by the renderer. Elements are named as
+// the design names them and indexed from 0; geometry is in pixels of their window's client area.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvex {
+
+struct Element {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool visible = false;
+    bool enabled = true;
+    int picture = 0;  // resource number, 0 for none
+    std::string text;
+    double fontSize = 9;
+    std::uint32_t colour = 0x000000;  // 0xRRGGBB
+    std::string tooltip;
+    int z = 0;  // stacking order within the window: higher covers lower
+    // Lists (result, history, chat and phrase lists) hold lines instead of text.
+    bool isList = false;
+    std::vector<std::string> lines;
+    int selectedRow = -1;
+    int topRow = 0;
+};
+
+struct ElementFamily {
+    std::string name;
+    std::vector<Element> items;
+};
+
+class SceneWindow {
+public:
+    explicit SceneWindow(std::string name) : name_(std::move(name)) {}
+
+    const std::string& Name() const { return name_; }
+    // Creates the family with count elements, or grows it to count.
+    ElementFamily& AddFamily(std::string_view name, std::size_t count, int z = 0);
+    ElementFamily* FindFamily(std::string_view name);
+    const ElementFamily* FindFamily(std::string_view name) const;
+    // Checked access: an unknown name or an index outside the family is a fault of the caller.
+    Element& At(std::string_view name, std::size_t index = 0);
+    const Element& At(std::string_view name, std::size_t index = 0) const;
+    // Families in creation order (the renderer's tie-break for equal z).
+    const std::vector<ElementFamily>& Families() const { return families_; }
+    std::vector<ElementFamily>& Families() { return families_; }
+
+    bool visible = false;
+    bool minimized = false;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+
+private:
+    std::string name_;
+    std::vector<ElementFamily> families_;
+    std::unordered_map<std::string, std::size_t> byName_;
+};
+
+struct Scene {
+    Scene();
+    SceneWindow table{"Table"};
+    std::deque<SceneWindow> floating;  // Score, Hero, Talk, huifu, frmExit, zhahu, ...
+    SceneWindow& Floating(std::string_view name);  // created hidden on first use
+    SceneWindow* FindFloating(std::string_view name);
+};
+
+}  // namespace tarvex

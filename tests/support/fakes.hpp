@@ -1,0 +1,137 @@
+#pragma once
+// Fakes of every port and a harness that wires them to a fresh Client. Time is virtual: an
+// hour of play runs in milliseconds and no test sleeps.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/client.hpp"
+#include "app/events.hpp"
+#include "net/frame.hpp"
+
+namespace tarvex::testing {
+
+// Runs named timers and scheduled happenings in virtual time. Timers due at the same moment
+// fire in the order of their names' declaration; scheduled happenings run before timers due
+// at the same moment.
+class VirtualScheduler : public Timers {
+public:
+    void Attach(Client* client) { client_ = client; }
+
+    void Start(TimerId id, int intervalMs) override;
+    void Stop(TimerId id) override;
+    bool IsActive(TimerId id) const override;
+    double Now() const override { return static_cast<double>(nowMs_) / 1000.0; }
+    void RunEventsFor(double seconds) override { RunFor(seconds); }
+
+    // Runs everything due within the next `seconds` of virtual time.
+    void RunFor(double seconds);
+    // Schedules something (an arrival, a close, a click) at now + delay.
+    void At(double delaySeconds, std::function<void()> action);
+
+    std::int64_t NowMs() const { return nowMs_; }
+    // Every timer firing, in order, as (ms, name).
+    std::vector<std::pair<std::int64_t, TimerId>> firings;
+
+private:
+    struct TimerState {
+        bool active = false;
+        int intervalMs = 0;
+        std::int64_t dueMs = 0;
+    };
+    struct Scheduled {
+        std::int64_t dueMs;
+        std::uint64_t order;
+        std::function<void()> action;
+    };
+    Client* client_ = nullptr;
+    std::int64_t nowMs_ = 0;
+    std::array<TimerState, static_cast<std::size_t>(TimerId::Count)> timers_{};
+    std::vector<Scheduled> scheduled_;
+    std::uint64_t nextOrder_ = 0;
+};
+
+class FakeSocket : public Socket {
+public:
+    void Connect(const std::string& host, std::uint16_t port) override;
+    void Close() override { connected = false; }
+    bool IsConnected() const override { return connected; }
+    void Send(std::span<const std::uint8_t> bytes) override;
+
+    // Frames written so far, cut from the byte stream.
+    std::vector<Frame> Frames() const;
+
+    bool connected = false;
+    bool connectSucceeds = true;
+    std::string host;
+    std::uint16_t port = 0;
+    std::vector<std::uint8_t> written;
+};
+
+class FakeBus : public WindowBus {
+public:
+    bool FindWindow(const std::string& title) override { return windows.count(title) > 0; }
+    bool PostMessage(const std::string& title, const WindowMessage& message) override;
+
+    std::set<std::string> windows{"Dalmoor"};
+    std::vector<std::pair<std::string, WindowMessage>> posted;
+};
+
+class FakeDialogs : public Dialogs {
+public:
+    DialogAnswer MessageBox(const std::string& title, const std::string& text, DialogButtons buttons) override;
+
+    std::deque<DialogAnswer> answers;  // next answers; Ok (or Yes) when empty
+    std::vector<std::pair<std::string, std::string>> shown;
+};
+
+class FakeFiles : public Files {
+public:
+    std::string ProgramDirectory() const override { return programDirectory; }
+    std::string WritableDirectory() const override { return programDirectory; }
+    std::string programDirectory = ".";
+};
+
+class FakeProcess : public Process {
+public:
+    void Log(std::string_view line) override { logs.emplace_back(line); }
+    void Terminate(int exitCode) override {
+        terminated = true;
+        this->exitCode = exitCode;
+    }
+    std::vector<std::string> logs;
+    bool terminated = false;
+    int exitCode = 0;
+};
+
+// A fresh client on fakes.
+struct Harness {
+    Harness();
+
+    VirtualScheduler timers;
+    FakeSocket socket;
+    FakeBus bus;
+    FakeDialogs dialogs;
+    FakeFiles files;
+    FakeProcess process;
+    std::unique_ptr<Client> client;
+
+    Client& c() { return *client; }
+    // Bytes from the server, now.
+    void Arrive(std::span<const std::uint8_t> bytes) { OnSocketData(*client, bytes); }
+    void Arrive(const Frame& frame) { Arrive(std::span<const std::uint8_t>(frame)); }
+    // Runs n ticks of 50 ms of virtual time.
+    void Ticks(int n) { timers.RunFor(n * 0.05); }
+};
+
+// A frame as the server would send it.
+Frame ServerFrame(int command, std::uint8_t seat = 1, std::array<std::int16_t, 4> values = {},
+                  std::uint8_t byte5 = 0, std::uint8_t byte7 = 0);
+
+}  // namespace tarvex::testing
