@@ -22,13 +22,13 @@ enum class InputKind : std::uint8_t {
 struct InputEvent {
     InputKind kind = InputKind::Click;
     std::string window = "Table";  // the scene window the event belongs to
-    std::string element;           // empty: the window itself, no element hit
+    std::string element{};         // empty: the window itself, no element hit
     int index = 0;
     double x = 0;  // in the window's client pixels
     double y = 0;
     int key = 0;        // key code for key events
     int modifiers = 0;  // 1 shift, 2 control, 4 alt
-    std::string text;   // for TextChanged
+    std::string text{};  // for TextChanged
 };
 
 }  // namespace tarvex
