@@ -1,8 +1,10 @@
 #pragma once
 // A fixed ring of 128 frames' worth of bytes between the socket and the main loop.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "net/frame.hpp"
@@ -10,23 +12,27 @@
 namespace tarvex {
 
 inline constexpr std::size_t kRingSize = 128 * kFrameSize;  // 34816
+static_assert(kRingSize % kFrameSize == 0, "frames must never straddle the end of a ring");
 
 class ByteRing {
 public:
     std::size_t Unread() const { return (write_ + kRingSize - read_) % kRingSize; }
     bool Empty() const { return read_ == write_; }
-    // Room for another whole frame without the write position catching up with the read one.
-    bool HasRoomForFrame() const { return Unread() + kFrameSize < kRingSize; }
-    // Stores one byte; false when the write position has run into the read position.
-    bool Put(std::uint8_t byte) {
-        bytes_[write_] = byte;
-        write_ = (write_ + 1) % kRingSize;
-        return write_ != read_;
+    // Bytes that fit before the write position would run into the read position.
+    std::size_t Free() const { return kRingSize - 1 - Unread(); }
+    // Stores all bytes, or none and false when they do not fit (the ring would overflow).
+    bool Append(std::span<const std::uint8_t> bytes) {
+        if (bytes.size() > Free()) return false;
+        const std::size_t first = std::min(bytes.size(), kRingSize - write_);
+        std::memcpy(bytes_.data() + write_, bytes.data(), first);
+        std::memcpy(bytes_.data(), bytes.data() + first, bytes.size() - first);
+        write_ = (write_ + bytes.size()) % kRingSize;
+        return true;
     }
-    // Takes one frame. Frames always start at a multiple of 272, so a frame never straddles
-    // the end of the ring.
+    // Takes one frame. Frames always start at a multiple of 272 and the ring holds a whole
+    // number of frames, so a frame never straddles the end of the ring.
     void TakeFrame(Frame& out) {
-        for (std::size_t i = 0; i < kFrameSize; ++i) out[i] = bytes_[(read_ + i) % kRingSize];
+        std::memcpy(out.data(), bytes_.data() + read_, kFrameSize);
         read_ = (read_ + kFrameSize) % kRingSize;
     }
     void Reset() { read_ = write_ = 0; }

@@ -45,13 +45,10 @@ Frame EncodeHeader(const FrameHeader& header) {
 }
 
 void AppendReceived(Client& client, std::span<const std::uint8_t> bytes) {
-    ByteRing& ring = client.frames.ReceiveRing;
-    for (const std::uint8_t b : bytes) {
-        if (!ring.Put(b)) {
-            // A full ring means frames would be lost; the client cannot go on from there.
-            FailFatally(client, "receive ring overflow");
-            return;
-        }
+    if (!client.frames.ReceiveRing.Append(bytes)) {
+        // A full ring means frames would be lost; the client cannot go on from there.
+        FailFatally(client, "receive ring overflow");
+        return;
     }
     ArmSlot(client, TickSlotId::Receive);
 }
@@ -121,15 +118,14 @@ bool SendFrame(Client& client, const FrameHeader& header) {
     }
     frame[260] = frames.EchoPair[0];
     frame[261] = frames.EchoPair[1];
-    if (!frames.SendRing.HasRoomForFrame()) {
+    if (!frames.SendRing.Append(frame)) {
         // 127 frames wait unsent; overwriting one would corrupt the stream, so this one is
         // refused and logged instead.
         ++frames.refusedFrames;
-        client.ports.process->Log("send ring full: frame with command " +
-                                  std::to_string(frame[3]) + " not queued");
+        client.ports.process->Log("send ring full: frame with command " + std::to_string(frame[3]) +
+                                  " not queued");
         return false;
     }
-    for (const std::uint8_t b : frame) frames.SendRing.Put(b);
     ArmSlot(client, TickSlotId::Send);
     return true;
 }

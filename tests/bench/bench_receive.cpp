@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "allocation_counter.hpp"
 #include "fakes.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
@@ -19,6 +20,7 @@ void BM_ReceivePath(benchmark::State& state) {
     Frame frame = testing::ServerFrame(8, 4, {1, 2, 3, 4});
     for (std::size_t i = kPayloadOffset; i < kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i);
     const std::span<const std::uint8_t> bytes(frame);
+    const std::uint64_t allocationsBefore = AllocationCount();
     for (auto _ : state) {
         AppendReceived(c, bytes);
         if (FrameAvailable(c)) {
@@ -28,6 +30,8 @@ void BM_ReceivePath(benchmark::State& state) {
         benchmark::DoNotOptimize(c.frames.Header);
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReceivePath);
 
