@@ -17,6 +17,7 @@
 #include "ui/input_event.hpp"
 #include "ui/layout_state.hpp"
 #include "ui/scene.hpp"
+#include "ui/window_frame.hpp"
 
 namespace tarvex {
 
@@ -60,6 +61,7 @@ struct Client {
     HandCycle hand;
     LayoutState layout;
     Scene scene;
+    WindowFrame frame;
     EventGate gate;
 
     std::string commandLine;  // the one argument the lobby starts us with

@@ -7,10 +7,19 @@
 #include "app/state_snapshot.hpp"
 #include "net/frame_codec.hpp"
 #include "net/main_loop.hpp"
+#include "ui/window_frame.hpp"
 
 namespace tarvex {
 namespace {
 
+// The window's size events run once per change, whoever caused it (the lobby, the frame's
+// minimise button, the window system).
+void SetMinimised(Client& client, bool minimised) {
+    if (client.scene.table.minimized == minimised) return;
+    client.scene.table.minimized = minimised;
+    if (minimised) WindowMinimised(client);
+    else WindowRestored(client);
+}
 
 void RunTimer(Client& client, TimerId id) {
     switch (id) {
@@ -21,16 +30,20 @@ void RunTimer(Client& client, TimerId id) {
 
 void RunWindowMessage(Client& client, const WindowMessage& message) {
     if (message.message == kSysCommand && message.wParam == kScRestore) {
-        client.scene.table.minimized = false;
+        SetMinimised(client, false);
     } else if (message.message == kSysCommand && message.wParam == kScMinimize) {
-        client.scene.table.minimized = true;
+        SetMinimised(client, true);
     } else {
         HandleLobbyMessage(client, message);
     }
 }
 
 void RunInput(Client& client, const InputEvent& event) {
-    HandleInput(client, event);
+    if (event.kind == InputKind::WindowMinimised || event.kind == InputKind::WindowRestored) {
+        SetMinimised(client, event.kind == InputKind::WindowMinimised);
+    } else if (!HandleFrameInput(client, event)) {
+        HandleInput(client, event);
+    }
     if (!client.terminated) WriteStateSnapshot(client);
 }
 

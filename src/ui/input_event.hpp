@@ -16,7 +16,9 @@ enum class InputKind : std::uint8_t {
     KeyDown,
     KeyUp,
     TextChanged,
-    WindowClose
+    WindowClose,
+    WindowMinimised,  // the window system minimised or restored the window
+    WindowRestored
 };
 
 struct InputEvent {

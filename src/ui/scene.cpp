@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ui/layers.hpp"
+#include "ui/table_furniture.hpp"
 
 namespace tarvex {
 
@@ -51,7 +52,9 @@ Scene::Scene() {
     for (Element& line : status.items) {
         line.isList = true;
         line.visible = true;
+        line.colour = 0xFFFFFF;
     }
+    AddTableFurniture(table);
 }
 
 SceneWindow& Scene::Floating(std::string_view name) {

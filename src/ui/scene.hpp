@@ -24,6 +24,9 @@ struct Element {
     std::uint32_t colour = 0x000000;  // 0xRRGGBB
     std::string tooltip;
     int z = 0;  // stacking order within the window: higher covers lower
+    // Table elements lie in the table area; the painted frame's own elements (caption, frame
+    // buttons, drag area) lie in the window's coordinates.
+    bool inWindowFrame = false;
     // Lists (result, history, chat and phrase lists) hold lines instead of text.
     bool isList = false;
     std::vector<std::string> lines;

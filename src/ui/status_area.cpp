@@ -22,12 +22,16 @@ const std::string& StatusLine(const Client& client, int line) {
 }
 
 void AddSystemMessage(Client& client, const std::string& text) {
-    if (StatusLine(client, 1).empty()) {
-        SetStatusLine(client, StatusLine(client, 0).empty() ? 0 : 1, text);
+    // Each line holds at most one entry; an entry may be an empty text and still counts.
+    Element& older = Line(client, 0);
+    Element& newer = Line(client, 1);
+    if (newer.lines.empty()) {
+        Element& target = older.lines.empty() ? older : newer;
+        target.lines.assign(1, text);
         return;
     }
-    SetStatusLine(client, 0, StatusLine(client, 1));
-    SetStatusLine(client, 1, text);
+    older.lines.assign(1, newer.lines.front());
+    newer.lines.assign(1, text);
 }
 
 }  // namespace tarvex

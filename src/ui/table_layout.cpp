@@ -1,0 +1,253 @@
+// Placing the table's furniture at start-up.
+#include <array>
+#include <string_view>
+
+#include "app/client.hpp"
+#include "ui/layers.hpp"
+#include "ui/window_layout.hpp"
+
+namespace tarvex {
+namespace {
+
+struct Scaler {
+    double sx;
+    double sy;
+    double X(double designX) const { return designX * sx; }
+    double Y(double designY) const { return designY * sy; }
+};
+
+void Place(Element& e, double left, double top) {
+    e.left = left;
+    e.top = top;
+}
+
+void Size(Element& e, double width, double height) {
+    e.width = width;
+    e.height = height;
+}
+
+// The button bar's normal pictures: 发送, 聊天, 开始, then (skipping 继续) 设置 .. 退出. The
+// reduced layout uses the small versions of every button but 发送.
+int ButtonPicture(const LayoutState& layout, int entry) {
+    if (layout.ReducedLayout && entry >= 2) return 379 + entry;
+    return 101 + entry;
+}
+
+constexpr std::array<double, 4> kLabelTops0{700, 724, 744, 0};
+constexpr std::array<double, 4> kRemoteLabelX{0, 165, 509, 852};
+constexpr std::array<double, 4> kOkX{460, 60, 460, 900};
+constexpr std::array<double, 4> kOkY{630, 280, 108, 280};
+constexpr std::array<double, 4> kPortraitX{10, 7, 350, 693};
+constexpr std::array<double, 4> kVideoFrameX{0, 0, 342, 685};  // view 1's left is unscaled
+constexpr std::array<double, 4> kReopenX{0, 32, 390, 720};
+constexpr std::array<double, 4> kBarX{648, 718, 788, 858};
+// Tool icon lefts inside their strip, in twips.
+constexpr std::array<double, 16> kToolLeftTwips{50,  360, 680,  960,  120, 600, 1080, 1560,
+                                                120, 600, 1080, 1560, 120, 600, 1080, 1560};
+
+}  // namespace
+
+void LayOutTable(Client& client) {
+    SceneWindow& t = client.scene.table;
+    const LayoutState& layout = client.layout;
+    const Scaler s{layout.HorizontalScale, layout.VerticalScale};
+
+    // 1. The wild-tile plaque keeps its designed size; its tile picture keeps its offsets.
+    Element& plaque = t.At("WildPlaque");
+    Place(plaque, s.X(932), s.Y(108));
+    Element& wild = t.At("WildTileImage");
+    Place(wild, plaque.left + 20, plaque.top + 59);
+    Size(wild, 36, 56);
+    wild.z = plaque.z + 10;
+    wild.visible = false;
+
+    // 2. Portraits.
+    Element& own = t.At("Tou", 0);
+    Place(own, s.X(10), s.Y(668));
+    Size(own, s.X(85), s.Y(90));
+    for (std::size_t k = 1; k <= 3; ++k) {
+        Element& p = t.At("Tou", k);
+        Size(p, s.X(70), s.Y(62));
+        p.visible = true;
+        Place(p, s.X(kPortraitX[k]), s.Y(15));
+    }
+
+    // 3.-6. Remote video frames, their pictures, the tool strips and the reopen icons.
+    for (std::size_t k = 1; k <= 3; ++k) {
+        Element& frame = t.At("ImgKuang", k);
+        Size(frame, s.X(126), s.Y(105));
+        Place(frame, k == 1 ? kVideoFrameX[k] : s.X(kVideoFrameX[k]), 3);
+        frame.visible = false;
+    }
+    Element& ownStrip = t.At("PicLocal", 0);
+    Size(ownStrip, s.X(87), s.Y(17));
+    Place(ownStrip, s.X(9), s.Y(742));
+    ownStrip.visible = false;
+    for (std::size_t k = 1; k <= 3; ++k) {
+        const Element& frame = t.At("ImgKuang", k);
+        Element& strip = t.At("PicLocal", k);
+        Size(strip, s.X(145), s.Y(17));
+        Place(strip, frame.left + frame.width, s.Y(88));
+        strip.visible = false;
+        t.At("ImgShow", k).visible = false;
+    }
+    for (std::size_t k = 1; k <= 3; ++k) {
+        const Element& frame = t.At("ImgKuang", k);
+        Element& video = t.At("vshow", k);
+        Place(video, frame.left + s.X(5), frame.top + s.Y(5));
+        Size(video, frame.width - s.X(10), t.At("ImgKuang", 1).height - s.Y(10));
+        video.visible = false;
+    }
+    for (std::size_t k = 1; k <= 3; ++k) {
+        Element& icon = t.At("ImgShow", k);
+        Size(icon, 16, 14);
+        Place(icon, s.X(kReopenX[k]), s.Y(80));
+    }
+
+    // 7. Tool icons at the top edge of their strip; only the reduced layout scales them.
+    for (std::size_t i = 0; i < 16; ++i) {
+        const Element& strip = t.At("PicLocal", i / 4);
+        Element& icon = t.At("ImCmd", i);
+        const double scale = layout.ReducedLayout ? s.sx : 1.0;
+        Place(icon, strip.left + kToolLeftTwips[i] / 15.0 * scale, strip.top);
+        Size(icon, 16 * (layout.ReducedLayout ? s.sx : 1.0),
+             14 * (layout.ReducedLayout ? s.sy : 1.0));
+        icon.z = strip.z + 10;
+    }
+
+    // 8. The button bar; Start stays locked until the seating or the lobby unlocks it.
+    for (std::size_t i = 0; i <= 8; ++i) {
+        Element& b = t.At("AnNiu", i);
+        b.visible = true;
+        b.z = layers::kButtons + 10;
+        if (i == 0)
+            Size(b, s.X(50), s.Y(30));
+        else
+            Size(b, s.X(60), s.Y(30));
+        const int entry = i < 3 ? static_cast<int>(2 * i) : static_cast<int>(2 * i + 2);
+        b.picture = ButtonPicture(layout, entry);
+        if (i == 0)
+            Place(b, s.X(573), s.Y(730));
+        else if (i <= 4)
+            Place(b, s.X(kBarX[i - 1]), s.Y(699));
+        else
+            Place(b, s.X(kBarX[i - 5]), t.At("AnNiu", 1).top + s.Y(32));
+    }
+
+    // 9. Name, money and level labels.
+    for (std::size_t k = 0; k <= 3; ++k) {
+        Element& name = t.At("Nid", k);
+        Element& cash = t.At("Cash", k);
+        Element& level = t.At("Level", k);
+        for (Element* label : {&name, &cash, &level}) {
+            label->visible = true;
+            Size(*label, s.X(150), s.Y(18));
+        }
+        if (layout.ReducedLayout) {
+            level.fontSize = 8;
+            if (k > 0) cash.fontSize = 8;
+        }
+        if (k == 0) {
+            Place(name, s.X(181), s.Y(kLabelTops0[0]));
+            Place(cash, s.X(181), s.Y(kLabelTops0[1]));
+            Place(level, s.X(181), s.Y(kLabelTops0[2]));
+        } else {
+            Place(name, s.X(kRemoteLabelX[k]), s.Y(15));
+            Place(cash, s.X(kRemoteLabelX[k]), s.Y(40));
+            Place(level, s.X(kRemoteLabelX[k]), s.Y(64));
+        }
+    }
+
+    // 10. Ready marks.
+    for (std::size_t k = 0; k <= 3; ++k) {
+        Element& ok = t.At("OK", k);
+        ok.visible = false;
+        Place(ok, s.X(kOkX[k]), s.Y(kOkY[k]));
+        Size(ok, s.X(48), s.Y(32));
+    }
+}
+
+void LayOutTableControls(Client& client) {
+    SceneWindow& t = client.scene.table;
+    const LayoutState& layout = client.layout;
+    const Scaler s{layout.HorizontalScale, layout.VerticalScale};
+
+    // 1. Compass hidden; the countdown below the plaque.
+    t.At("ZhiNan").visible = false;
+    const Element& plaque = t.At("WildPlaque");
+    Element& clock = t.At("Time_Img");
+    Size(clock, s.X(81), s.Y(38));
+    Place(clock, layout.ReducedLayout ? plaque.left : plaque.left - s.X(10),
+          plaque.top + plaque.height + s.Y(20));
+    clock.visible = false;
+    Element& digits = t.At("Number");
+    Size(digits, s.X(24), s.Y(24));
+    Place(digits, clock.left + s.X(48) + (layout.ReducedLayout ? 2 : 0), clock.top + s.Y(5));
+    digits.visible = false;
+    if (layout.ReducedLayout) digits.fontSize = 12;
+
+    // 2. Operation buttons 吃 碰 杠 胡 过 in a row, disabled and hidden until offered.
+    Element& first = t.At("Operation", 0);
+    Place(first, s.X(358), s.Y(461));
+    for (std::size_t i = 0; i <= 4; ++i) {
+        Element& op = t.At("Operation", i);
+        Size(op, s.X(50), s.Y(71));
+        op.picture = 141 + 3 * static_cast<int>(i);
+        if (i > 0) Place(op, t.At("Operation", i - 1).left + first.width, first.top);
+        op.enabled = false;
+        op.visible = false;
+    }
+
+    // 3. The tile images start hidden; the table reset lays them out as the wall.
+    for (Element& image : t.FindFamily("MJ_Image")->items) image.visible = false;
+
+    // 4. Dice frames.
+    ElementFamily& dice = *t.FindFamily("SZ_Image");
+    for (std::size_t k = 0; k < dice.items.size(); ++k) {
+        Element& d = dice.items[k];
+        d.picture = 161 + static_cast<int>(k);
+        Place(d, s.X(483), s.Y(306));
+        Size(d, s.X(58), s.Y(56));
+        d.visible = false;
+    }
+
+    // 5. The two message lines and the chat history button.
+    for (std::size_t line = 0; line < 2; ++line) {
+        Element& e = t.At("Sysmsg", line);
+        e.left = s.X(312);
+        e.width = s.X(281);
+        e.height = layout.ReducedLayout ? (26 * s.sy + 4) / 2 : 13;
+        e.visible = true;
+    }
+    Element& line0 = t.At("Sysmsg", 0);
+    line0.top = layout.ReducedLayout ? 696 * s.sy - 2 : 696;
+    t.At("Sysmsg", 1).top = line0.top + line0.height;
+    Element& history = t.At("Lbchat");
+    Place(history, s.X(594), s.Y(694));
+    Size(history, s.X(25), s.Y(33));
+    history.visible = true;
+
+    // 6. Chat line, the picture behind the web view, and the hidden web view over it.
+    Element& chat = t.At("Chat");
+    Place(chat, s.X(312), s.Y(732));
+    Size(chat, s.X(250), s.Y(33));
+    chat.visible = true;
+    Element& bird = t.At("Bird");
+    Place(bird, s.X(936), s.Y(680));
+    Size(bird, s.X(82), s.Y(80));
+    bird.visible = true;
+    Element& web = t.At("WebBrowser1");
+    Place(web, bird.left + 2, bird.top + 2);
+    Size(web, s.X(82), s.Y(80));
+    web.z = bird.z + 10;
+    web.visible = false;
+
+    // 7. The local preview covers the portrait, a little shorter; shown once the camera answers.
+    const Element& own = t.At("Tou", 0);
+    Element& preview = t.At("vcap1");
+    Place(preview, own.left, own.top);
+    Size(preview, own.width, own.height - s.Y(7));
+    preview.visible = false;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,173 @@
+#include "ui/window_frame.hpp"
+
+#include "app/client.hpp"
+#include "app/hooks.hpp"
+#include "app/lobby_link.hpp"
+
+namespace tarvex {
+namespace {
+
+constexpr double kTwip = 1.0 / 15.0;
+
+int PictureOf(FrameButtonLook look) {
+    return static_cast<int>(look);
+}
+
+// The frame buttons' pictures are design pictures, not resources: element 0 shows the look held
+// by element 1 (normal), 2 (hover) or 3 (pressed); the renderer draws them by look.
+void ShowLooks(Client& client) {
+    SceneWindow& t = client.scene.table;
+    t.At("ImgClose", 0).picture = PictureOf(client.frame.closeLook);
+    t.At("ImgMin", 0).picture = PictureOf(client.frame.minLook);
+}
+
+void BothNormal(Client& client) {
+    client.frame.closeLook = FrameButtonLook::Normal;
+    client.frame.minLook = FrameButtonLook::Normal;
+    ShowLooks(client);
+}
+
+FrameButtonLook& LookOf(Client& client, const std::string& element) {
+    return element == "ImgClose" ? client.frame.closeLook : client.frame.minLook;
+}
+
+void HideIfOpen(Client& client, std::string_view name) {
+    if (SceneWindow* window = client.scene.FindFloating(name)) window->visible = false;
+}
+
+}  // namespace
+
+void PaintFrame(Client& client) {
+    SceneWindow& t = client.scene.table;
+    const double w = t.width;
+    const double h = t.height;
+    WindowFrame& frame = client.frame;
+    // Corners keep their size, bands stretch: top 20 high, sides and bottom 8.
+    frame.pieces = {
+        {{0, 0, 8, 20}, {0, 0, 8, 20}},
+        {{8, 0, 8, 20}, {8, 0, w - 16, 20}},
+        {{38, 0, 8, 20}, {w - 8, 0, 8, 20}},
+        {{0, 20, 8, 192}, {0, 20, 8, h - 28}},
+        {{38, 20, 8, 192}, {w - 8, 20, 8, h - 28}},
+        {{0, 212, 8, 8}, {0, h - 8, 8, 8}},
+        {{8, 212, 8, 8}, {8, h - 8, w - 16, 8}},
+        {{38, 212, 8, 8}, {w - 8, h - 8, 8, 8}},
+    };
+    frame.painted = true;
+
+    Element& icon = t.At("Icon");
+    icon.visible = frame.hasIcon;
+    if (frame.hasIcon) {
+        icon.left = 2;
+        icon.top = 2;
+        icon.width = icon.height = 16;
+    }
+
+    Element& close = t.At("ImgClose", 0);
+    close.width = close.height = kFrameButtonSize;
+    close.left = w - close.width - 70 * kTwip;
+    close.top = 25 * kTwip;
+    close.visible = true;
+    Element& minimise = t.At("ImgMin", 0);
+    minimise.width = minimise.height = kFrameButtonSize;
+    minimise.left = close.left - minimise.width - 30 * kTwip;
+    minimise.top = close.top;
+    minimise.visible = true;
+    BothNormal(client);
+
+    Element& drag = t.At("LbMove");
+    drag.left = 290 * kTwip;
+    drag.top = 0;
+    drag.width = minimise.left - 290 * kTwip;
+    drag.height = close.height + 50 * kTwip;
+    drag.visible = true;  // transparent: the renderer draws nothing for it
+
+    Element& caption = t.At("lcaption");
+    caption.left = 300 * kTwip;
+    caption.top = 25 * kTwip;
+    caption.colour = 0xFFFFFF;
+    caption.visible = true;
+}
+
+bool HandleFrameInput(Client& client, const InputEvent& event) {
+    if (event.window != "Table") return false;
+    WindowFrame& frame = client.frame;
+    const bool onButton =
+        (event.element == "ImgClose" || event.element == "ImgMin") && event.index == 0;
+    if (onButton) {
+        FrameButtonLook& look = LookOf(client, event.element);
+        switch (event.kind) {
+            case InputKind::MouseDown:
+                look = FrameButtonLook::Pressed;
+                break;
+            case InputKind::MouseUp:
+                look = FrameButtonLook::Hover;
+                break;
+            case InputKind::MouseMove:
+                if (frame.FrameHoverReset == kSet) {
+                    look = FrameButtonLook::Hover;
+                    frame.FrameHoverReset = kClear;
+                }
+                break;
+            case InputKind::Click:
+                if (event.element == "ImgClose") {
+                    // The same as the button bar's 退出.
+                    InputEvent exit;
+                    exit.kind = InputKind::Click;
+                    exit.element = "AnNiu";
+                    exit.index = 8;
+                    HandleInput(client, exit);
+                } else if (!client.scene.table.minimized) {
+                    client.scene.table.minimized = true;
+                    WindowMinimised(client);
+                }
+                break;
+            default:
+                break;
+        }
+        ShowLooks(client);
+        return true;
+    }
+    if (event.element == "LbMove") {
+        if (event.kind == InputKind::MouseMove && frame.FrameHoverReset == kClear) {
+            frame.FrameHoverReset = kSet;
+            BothNormal(client);
+        } else if (event.kind == InputKind::MouseDown && event.key == 0) {
+            // Dragging the title band moves the window natively; the floating chat and phrase
+            // windows would be left behind, so they close first.
+            HideIfOpen(client, "Talk");
+            HideIfOpen(client, "huifu");
+            frame.moveRequested = true;
+        }
+        return true;
+    }
+    // Anywhere else on the window (or off it): the buttons go back to normal and may hover
+    // again, so leaving a button by any route never leaves it lit.
+    if (event.kind == InputKind::MouseMove || event.kind == InputKind::MouseLeave) {
+        if (frame.FrameHoverReset != kSet || frame.closeLook != FrameButtonLook::Normal ||
+            frame.minLook != FrameButtonLook::Normal) {
+            frame.FrameHoverReset = kSet;
+            BothNormal(client);
+        }
+    }
+    return false;
+}
+
+void WindowMinimised(Client& client) {
+    for (std::string_view zoom : {"frm_Local", "frm_Remote1", "frm_Remote2", "frm_Remote3"})
+        HideIfOpen(client, zoom);
+    for (SceneWindow& window : client.scene.floating) {
+        if (window.Name().starts_with("speakbox")) window.visible = false;
+    }
+}
+
+void WindowRestored(Client& client) {
+    client.frame.raiseRequested = true;
+    client.frame.focusChat = true;
+    MinimizeLobby(client);
+    for (SceneWindow& window : client.scene.floating) {
+        if (window.Name().starts_with("speakbox")) window.visible = false;
+    }
+}
+
+}  // namespace tarvex
