@@ -1,0 +1,82 @@
+#include "platform/qt/render/picture_store.hpp"
+
+#include <QDir>
+#include <QResource>
+
+#include <algorithm>
+
+// Outside any namespace: the resource initialiser is a global function named after the store.
+static void RegisterCompiledPictures() { Q_INIT_RESOURCE(tarvex_pictures); }
+
+namespace tarvex::qt {
+namespace {
+
+// Stretched copies are bounded so a long run with many sizes cannot grow without end; the
+// table uses a few dozen sizes, so this is never reached in play.
+constexpr std::size_t kMaxStretched = 4096;
+
+QImage Decode(const QString& path) {
+    QResource resource(path);
+    if (!resource.isValid()) return {};
+    // Decoding from the bytes in memory: the loader tells GIF from JPEG by their content.
+    QImage image = QImage::fromData(resource.uncompressedData());
+    if (image.isNull()) return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+void InitPictureResources() {
+    static const bool registered = (RegisterCompiledPictures(), true);
+    (void)registered;
+}
+
+PictureStore::PictureStore() { InitPictureResources(); }
+
+std::vector<int> PictureStore::Numbers() {
+    InitPictureResources();
+    std::vector<int> numbers;
+    for (const QString& name : QDir(":/pictures").entryList(QDir::Files)) {
+        bool ok = false;
+        const int number = name.toInt(&ok);
+        if (ok) numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+const QImage& PictureStore::ResourcePicture(int number) {
+    auto it = byNumber_.find(number);
+    if (it == byNumber_.end()) {
+        ++decodes_;
+        // A missing number is remembered as a null image, so it is looked up only once.
+        it = byNumber_.emplace(number, Decode(QString(":/pictures/%1").arg(number))).first;
+    }
+    return it->second;
+}
+
+const QImage& PictureStore::Stretched(int number, int width, int height) {
+    static const QImage kNone;
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return kNone;
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)) << 32) |
+                              (static_cast<std::uint64_t>(width) << 16) | static_cast<std::uint64_t>(height);
+    auto it = bySize_.find(key);
+    if (it != bySize_.end()) return it->second;
+    const QImage& natural = ResourcePicture(number);
+    if (natural.isNull()) return natural;
+    if (bySize_.size() >= kMaxStretched) bySize_.clear();
+    QImage scaled = natural.size() == QSize(width, height)
+                        ? natural
+                        : natural.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return bySize_.emplace(key, std::move(scaled)).first->second;
+}
+
+const QImage& PictureStore::Design(const std::string& name) {
+    auto it = designs_.find(name);
+    if (it == designs_.end()) {
+        it = designs_.emplace(name, Decode(QString(":/design/") + QString::fromStdString(name))).first;
+    }
+    return it->second;
+}
+
+}  // namespace tarvex::qt

@@ -1,0 +1,41 @@
+#pragma once
+// The numbered picture resources compiled into the program, decoded from memory on first use
+// and kept: by number, and stretched to each size the scene asks for, so a repaint only copies.
+// Also holds the pictures of the window designs (table backgrounds, skin, frame buttons).
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvex::qt {
+
+// Registers the compiled pictures with Qt's resource system; safe to call more than once.
+void InitPictureResources();
+
+class PictureStore {
+public:
+    PictureStore();
+
+    // Every resource number the program carries, ascending.
+    static std::vector<int> Numbers();
+
+    // The picture of a resource number, or a null image when there is no such resource or its
+    // bytes do not decode; callers then leave their element's picture as it was.
+    const QImage& ResourcePicture(int number);
+    // The picture stretched to width × height (smoothly), or a null image as above.
+    const QImage& Stretched(int number, int width, int height);
+    // A window-design picture by name ("table_1024x768", "skin", "close_hover", ...).
+    const QImage& Design(const std::string& name);
+
+    std::size_t DecodeCount() const { return decodes_; }
+
+private:
+    std::unordered_map<int, QImage> byNumber_;
+    std::unordered_map<std::uint64_t, QImage> bySize_;
+    std::unordered_map<std::string, QImage> designs_;
+    std::size_t decodes_ = 0;
+};
+
+}  // namespace tarvex::qt
