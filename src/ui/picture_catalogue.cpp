@@ -31,8 +31,8 @@ constexpr PictureSize TileSize(int picture) {
 }
 
 // Claim words: one, two and three characters wide.
-constexpr std::array<PictureSize, 8> kCaptionSizes{{
-    {43, 32}, {43, 32}, {43, 32}, {64, 30}, {84, 27}, {84, 27}, {64, 30}, {43, 32}}};
+constexpr std::array<PictureSize, 8> kCaptionSizes{
+    {{43, 32}, {43, 32}, {43, 32}, {64, 30}, {84, 27}, {84, 27}, {64, 30}, {43, 32}}};
 
 constexpr std::array<PictureSpec, kPictureCount> BuildCatalogue() {
     std::array<PictureSpec, kPictureCount> out{};
@@ -59,8 +59,9 @@ constexpr std::array<PictureSpec, kPictureCount> BuildCatalogue() {
     // Dice: a blank die and the six faces, then nine tumbling pictures growing wider.
     for (int i = 161; i <= 167; ++i) add(i, 45, 55);
     for (int k = 0; k < 9; ++k) add(168 + k, 50 + k, 56);
-    for (int i = 0; i < 8; ++i) add(183 + i, kCaptionSizes[static_cast<std::size_t>(i)].width,
-                                    kCaptionSizes[static_cast<std::size_t>(i)].height);
+    for (int i = 0; i < 8; ++i)
+        add(183 + i, kCaptionSizes[static_cast<std::size_t>(i)].width,
+            kCaptionSizes[static_cast<std::size_t>(i)].height);
     for (int i = 191; i <= 200; ++i) add(i, 85, 90);
     for (int p = 0; p < kTilePictureCount; ++p) {
         const PictureSize size = TileSize(p);
@@ -88,15 +89,20 @@ constexpr std::array<PictureSpec, kPictureCount> kCatalogue = BuildCatalogue();
 
 static_assert(kCatalogue.back().number == kHighestPictureNumber);
 static_assert(std::is_sorted(kCatalogue.begin(), kCatalogue.end(),
-                             [](const PictureSpec& a, const PictureSpec& b) { return a.number < b.number; }));
+                             [](const PictureSpec& a, const PictureSpec& b) {
+                                 return a.number < b.number;
+                             }));
 
 }  // namespace
 
-std::span<const PictureSpec> PictureCatalogue() { return kCatalogue; }
+std::span<const PictureSpec> PictureCatalogue() {
+    return kCatalogue;
+}
 
 const PictureSpec* FindPictureSpec(int number) {
-    const auto it = std::lower_bound(kCatalogue.begin(), kCatalogue.end(), number,
-                                     [](const PictureSpec& spec, int n) { return spec.number < n; });
+    const auto it =
+        std::lower_bound(kCatalogue.begin(), kCatalogue.end(), number,
+                         [](const PictureSpec& spec, int n) { return spec.number < n; });
     return it != kCatalogue.end() && it->number == number ? &*it : nullptr;
 }
 

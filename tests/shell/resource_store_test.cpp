@@ -77,11 +77,11 @@ TEST(PictureResources, DesignedSpotChecks) {
     const Case cases[] = {
         {870, 175, 138, PictureFormat::Jpeg},  // the small video frame
         {875, 339, 266, PictureFormat::Jpeg},
-        {349, 50, 77, PictureFormat::Gif},     // the large red dragon of the hand
-        {208, 50, 77, PictureFormat::Gif},     // upright back of set 0
-        {209, 38, 56, PictureFormat::Gif},     // lying back of set 0
-        {280, 34, 50, PictureFormat::Gif},     // upright back of set 2
-        {237, 59, 46, PictureFormat::Gif},     // a face of set 1
+        {349, 50, 77, PictureFormat::Gif},  // the large red dragon of the hand
+        {208, 50, 77, PictureFormat::Gif},  // upright back of set 0
+        {209, 38, 56, PictureFormat::Gif},  // lying back of set 0
+        {280, 34, 50, PictureFormat::Gif},  // upright back of set 2
+        {237, 59, 46, PictureFormat::Gif},  // a face of set 1
         {101, 48, 30, PictureFormat::Gif},
         {381, 43, 24, PictureFormat::Gif},
         {156, 70, 28, PictureFormat::Gif},
@@ -107,9 +107,10 @@ TEST(PictureResources, WindowDesignPictures) {
         const char* name;
         int width, height;
     };
-    const Case cases[] = {{"table_1024x768", 1024, 768}, {"table_800x600", 800, 600}, {"skin", 46, 220},
-                          {"close_normal", 16, 16},      {"close_hover", 16, 16},     {"close_pressed", 16, 16},
-                          {"min_normal", 16, 16},        {"min_hover", 16, 16},       {"min_pressed", 16, 16}};
+    const Case cases[] = {
+        {"table_1024x768", 1024, 768}, {"table_800x600", 800, 600}, {"skin", 46, 220},
+        {"close_normal", 16, 16},      {"close_hover", 16, 16},     {"close_pressed", 16, 16},
+        {"min_normal", 16, 16},        {"min_hover", 16, 16},       {"min_pressed", 16, 16}};
     for (const Case& c : cases) {
         QImage image;
         ASSERT_TRUE(image.loadFromData(Bytes(QString(":/design/") + c.name))) << c.name;
@@ -120,7 +121,8 @@ TEST(PictureResources, WindowDesignPictures) {
     for (int seat = 0; seat < 4; ++seat) {
         QImage bubble;
         ASSERT_TRUE(bubble.loadFromData(Bytes(QString(":/design/bubble_%1").arg(seat))));
-        EXPECT_NE(bubble.pixel(0, 0), bubble.pixel(bubble.width() / 2, bubble.height() / 2)) << seat;
+        EXPECT_NE(bubble.pixel(0, 0), bubble.pixel(bubble.width() / 2, bubble.height() / 2))
+            << seat;
     }
 }
 

@@ -72,17 +72,22 @@ QImage DrawAvatar(int index) {
     p.setBrush(look.hair);
     QPainterPath hair;
     switch (look.hairStyle + (female ? 5 : 0)) {
-        case 0: hair.addRoundedRect(QRectF(head.x() - 19, head.y() - 23, 38, 14), 7, 7); break;
+        case 0:
+            hair.addRoundedRect(QRectF(head.x() - 19, head.y() - 23, 38, 14), 7, 7);
+            break;
         case 1:  // spiky
             for (int i = 0; i < 6; ++i) {
                 QPolygonF spike;
                 const double x = head.x() - 18 + i * 7.2;
-                spike << QPointF(x, head.y() - 10) << QPointF(x + 3.6, head.y() - 28) << QPointF(x + 7.2, head.y() - 10);
+                spike << QPointF(x, head.y() - 10) << QPointF(x + 3.6, head.y() - 28)
+                      << QPointF(x + 7.2, head.y() - 10);
                 hair.addPolygon(spike);
             }
             hair.addRect(QRectF(head.x() - 18, head.y() - 16, 36, 7));
             break;
-        case 2: hair.addRoundedRect(QRectF(head.x() - 19, head.y() - 22, 38, 10), 5, 5); break;
+        case 2:
+            hair.addRoundedRect(QRectF(head.x() - 19, head.y() - 22, 38, 10), 5, 5);
+            break;
         case 3:  // side part with a fringe
             hair.addRoundedRect(QRectF(head.x() - 19, head.y() - 23, 38, 12), 6, 6);
             hair.addEllipse(QRectF(head.x() - 18, head.y() - 18, 20, 12));
@@ -91,7 +96,9 @@ QImage DrawAvatar(int index) {
             hair.addRoundedRect(QRectF(head.x() - 20, head.y() - 25, 40, 15), 8, 8);
             hair.addRect(QRectF(head.x() - 4, head.y() - 13, 28, 4));
             break;
-        case 5: hair.addEllipse(QRectF(head.x() - 21, head.y() - 25, 42, 22)); break;
+        case 5:
+            hair.addEllipse(QRectF(head.x() - 21, head.y() - 25, 42, 22));
+            break;
         case 6:  // fringe straight across
             hair.addRoundedRect(QRectF(head.x() - 20, head.y() - 25, 40, 17), 8, 8);
             break;
@@ -120,7 +127,8 @@ QImage DrawAvatar(int index) {
     p.drawEllipse(QPointF(head.x() - 7, head.y() + 1), 2.2, 2.6);
     p.drawEllipse(QPointF(head.x() + 7, head.y() + 1), 2.2, 2.6);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(female ? QColor(200, 40, 70) : QColor(120, 50, 40), 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(
+        QPen(female ? QColor(200, 40, 70) : QColor(120, 50, 40), 1.8, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(head.x() - 6, head.y() + 6, 12, 7), 200 * 16, 140 * 16);
     if (female) {
         p.setPen(Qt::NoPen);

@@ -16,10 +16,13 @@ QSize SizeOf(int number) {
     return spec ? QSize(spec->width, spec->height) : QSize();
 }
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+QString U(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // A rounded, lit button face; `hover` brightens it, `pressed` darkens it.
-void ButtonFace(QPainter& p, const QRectF& r, QColor top, QColor bottom, bool hover, bool pressed, double radius) {
+void ButtonFace(QPainter& p, const QRectF& r, QColor top, QColor bottom, bool hover, bool pressed,
+                double radius) {
     if (hover) {
         top = top.lighter(125);
         bottom = bottom.lighter(125);
@@ -53,7 +56,8 @@ void ButtonFace(QPainter& p, const QRectF& r, QColor top, QColor bottom, bool ho
 }  // namespace
 
 QImage DrawBarButton(int number) {
-    static const char* kCaptions[] = {"聊天", "开始", "继续", "设置", "隐藏", "战绩", "历史", "规则", "退出"};
+    static const char* kCaptions[] = {"聊天", "开始", "继续", "设置", "隐藏",
+                                      "战绩", "历史", "规则", "退出"};
     QString caption;
     bool hover = false;
     if (number <= 102) {
@@ -81,12 +85,14 @@ QImage DrawLogo(int number) {
     const QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
     if (number == 123) {
         ButtonFace(p, r, QColor(30, 110, 70), QColor(12, 60, 36), false, false, 8);
-        DrawOutlinedText(p, "Tarvex", r.adjusted(8, 5, -8, -5), QColor(255, 236, 160), QColor(40, 20, 0), 2.5);
+        DrawOutlinedText(p, "Tarvex", r.adjusted(8, 5, -8, -5), QColor(255, 236, 160),
+                         QColor(40, 20, 0), 2.5);
     } else {
         const bool up = number == 125;
-        ButtonFace(p, r, up ? QColor(220, 70, 50) : QColor(90, 96, 110), up ? QColor(140, 30, 20) : QColor(50, 54, 64),
-                   false, false, 5);
-        DrawOutlinedText(p, U(up ? "用户升级" : "用户降级"), r.adjusted(6, 4, -6, -4), Qt::white, QColor(0, 0, 0, 160), 2.0);
+        ButtonFace(p, r, up ? QColor(220, 70, 50) : QColor(90, 96, 110),
+                   up ? QColor(140, 30, 20) : QColor(50, 54, 64), false, false, 5);
+        DrawOutlinedText(p, U(up ? "用户升级" : "用户降级"), r.adjusted(6, 4, -6, -4), Qt::white,
+                         QColor(0, 0, 0, 160), 2.0);
     }
     return image;
 }
@@ -113,38 +119,43 @@ QImage DrawCompass(int orientation) {
     p.drawEllipse(c, radius * 0.42, radius * 0.42);
     // Needle toward the local seat.
     QPolygonF needle;
-    needle << QPointF(c.x(), c.y() + radius * 0.4) << QPointF(c.x() - 5, c.y()) << QPointF(c.x(), c.y() - radius * 0.4)
-           << QPointF(c.x() + 5, c.y());
+    needle << QPointF(c.x(), c.y() + radius * 0.4) << QPointF(c.x() - 5, c.y())
+           << QPointF(c.x(), c.y() - radius * 0.4) << QPointF(c.x() + 5, c.y());
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 236, 200));
     p.drawPolygon(needle);
     p.setBrush(QColor(200, 30, 20));
     QPolygonF tip;
-    tip << QPointF(c.x(), c.y() + radius * 0.4) << QPointF(c.x() - 5, c.y()) << QPointF(c.x() + 5, c.y());
+    tip << QPointF(c.x(), c.y() + radius * 0.4) << QPointF(c.x() - 5, c.y())
+        << QPointF(c.x() + 5, c.y());
     p.drawPolygon(tip);
     // view 0 bottom, view 1 left, view 2 top, view 3 right; view v holds wind index b − v.
-    const QPointF spots[4] = {{c.x(), c.y() + radius * 0.7}, {c.x() - radius * 0.7, c.y()},
-                              {c.x(), c.y() - radius * 0.7}, {c.x() + radius * 0.7, c.y()}};
+    const QPointF spots[4] = {{c.x(), c.y() + radius * 0.7},
+                              {c.x() - radius * 0.7, c.y()},
+                              {c.x(), c.y() - radius * 0.7},
+                              {c.x() + radius * 0.7, c.y()}};
     const double glyph = radius * 0.5;
     for (int view = 0; view < 4; ++view) {
         const int wind = (orientation - view + 4) % 4;
         const QRectF box(spots[view].x() - glyph / 2, spots[view].y() - glyph / 2, glyph, glyph);
-        DrawOutlinedText(p, U(kWinds[wind]), box, view == 0 ? QColor(255, 60, 40) : QColor(255, 248, 230),
-                         QColor(50, 20, 0), 2.0);
+        DrawOutlinedText(p, U(kWinds[wind]), box,
+                         view == 0 ? QColor(255, 60, 40) : QColor(255, 248, 230), QColor(50, 20, 0),
+                         2.0);
     }
     return image;
 }
 
 QImage DrawDialogButton(int index) {
-    static const char* kCaptions[] = {"确定", "确定", "取消", "取消", "关闭", "开启", "普通话", "武汉话"};
+    static const char* kCaptions[] = {"确定", "确定", "取消",   "取消",
+                                      "关闭", "开启", "普通话", "武汉话"};
     const QSize size = SizeOf(130 + index);
     QImage image = Blank(size.width(), size.height());
     QPainter p(&image);
     const bool hover = index < 4 && index % 2 == 1;
     const QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
     ButtonFace(p, r, QColor(70, 132, 206), QColor(28, 70, 138), hover, false, 5);
-    DrawOutlinedText(p, U(kCaptions[index]), r.adjusted(8, 5, -8, -5), hover ? QColor(255, 240, 150) : Qt::white,
-                     QColor(10, 30, 70), 2.0, 0.95);
+    DrawOutlinedText(p, U(kCaptions[index]), r.adjusted(8, 5, -8, -5),
+                     hover ? QColor(255, 240, 150) : Qt::white, QColor(10, 30, 70), 2.0, 0.95);
     return image;
 }
 
@@ -157,13 +168,18 @@ QImage DrawOperationButton(int index) {
     QImage image = Blank(size.width(), size.height());
     QPainter p(&image);
     const QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
-    const QColor top = button == 3 ? QColor(226, 60, 40) : button == 4 ? QColor(110, 120, 136) : QColor(224, 140, 30);
-    const QColor bottom = button == 3 ? QColor(140, 20, 10) : button == 4 ? QColor(60, 66, 80) : QColor(150, 70, 10);
+    const QColor top = button == 3   ? QColor(226, 60, 40)
+                       : button == 4 ? QColor(110, 120, 136)
+                                     : QColor(224, 140, 30);
+    const QColor bottom = button == 3   ? QColor(140, 20, 10)
+                          : button == 4 ? QColor(60, 66, 80)
+                                        : QColor(150, 70, 10);
     ButtonFace(p, r, top, bottom, look == 1, look == 2, button == 5 ? 6 : 9);
     const QRectF text = button == 5 ? r.adjusted(6, 5, -6, -5) : r.adjusted(6, 10, -6, -10);
     const QRectF shifted = look == 2 ? text.translated(1, 1) : text;
-    DrawOutlinedText(p, U(kCaptions[button]), shifted, look == 1 ? QColor(255, 244, 160) : Qt::white,
-                     QColor(60, 20, 0), button == 5 ? 2.0 : 3.0, 0.95);
+    DrawOutlinedText(p, U(kCaptions[button]), shifted,
+                     look == 1 ? QColor(255, 244, 160) : Qt::white, QColor(60, 20, 0),
+                     button == 5 ? 2.0 : 3.0, 0.95);
     return image;
 }
 
@@ -172,8 +188,8 @@ QImage DrawClaimWord(int index) {
     const QSize size = SizeOf(183 + index);
     QImage image = Blank(size.width(), size.height());
     QPainter p(&image);
-    DrawOutlinedText(p, U(kWords[index]), QRectF(2, 2, size.width() - 4.0, size.height() - 4.0), QColor(255, 214, 40),
-                     QColor(150, 10, 10), 3.5);
+    DrawOutlinedText(p, U(kWords[index]), QRectF(2, 2, size.width() - 4.0, size.height() - 4.0),
+                     QColor(255, 214, 40), QColor(150, 10, 10), 3.5);
     return image;
 }
 

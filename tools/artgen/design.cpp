@@ -10,7 +10,9 @@
 namespace artgen {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+QString U(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // The table drawn in the 1024 × 768 design's coordinates: wooden surround, player panels along
 // the top, the felt under the walls and hands, and the local player's bar at the bottom.
@@ -108,8 +110,9 @@ QImage FrameButton(bool close, int look) {
     QImage image = Blank(16, 16);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor face = look == 0 ? QColor(60, 92, 156) : look == 1 ? (close ? QColor(220, 70, 60) : QColor(96, 140, 220))
-                                                                     : (close ? QColor(150, 30, 24) : QColor(40, 66, 120));
+    const QColor face = look == 0   ? QColor(60, 92, 156)
+                        : look == 1 ? (close ? QColor(220, 70, 60) : QColor(96, 140, 220))
+                                    : (close ? QColor(150, 30, 24) : QColor(40, 66, 120));
     p.setPen(QPen(QColor(16, 28, 56), 1.0));
     p.setBrush(face);
     p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
@@ -193,7 +196,8 @@ QImage Plaque(bool alt) {
     p.setPen(QPen(QColor(255, 210, 100), 2.0));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(1, 1, 74, 123), 10, 10);
-    DrawOutlinedText(p, U("赖子"), QRectF(10, 10, 56, 36), QColor(255, 230, 120), QColor(60, 10, 0), 2.0);
+    DrawOutlinedText(p, U("赖子"), QRectF(10, 10, 56, 36), QColor(255, 230, 120), QColor(60, 10, 0),
+                     2.0);
     p.setPen(QPen(QColor(255, 210, 100, 160), 1.0));
     p.setBrush(QColor(0, 0, 0, 60));
     p.drawRoundedRect(QRectF(17, 56, 42, 62), 4, 4);
@@ -207,7 +211,8 @@ QImage CountdownPlate() {
     p.setPen(QPen(QColor(255, 210, 100), 1.5));
     p.setBrush(QColor(30, 30, 40, 220));
     p.drawRoundedRect(QRectF(1, 1, 79, 36), 8, 8);
-    DrawOutlinedText(p, U("时间"), QRectF(6, 8, 36, 22), QColor(255, 230, 160), QColor(0, 0, 0), 1.5);
+    DrawOutlinedText(p, U("时间"), QRectF(6, 8, 36, 22), QColor(255, 230, 160), QColor(0, 0, 0),
+                     1.5);
     return image;
 }
 
@@ -263,7 +268,8 @@ std::vector<DesignPicture> DrawDesignPictures() {
     out.push_back({"dialog_medium", Dialog(420, 320), false});
     out.push_back({"dialog_large", Dialog(560, 420), false});
     out.push_back({"player_card", Dialog(200, 240), false});
-    for (int seat = 0; seat < 4; ++seat) out.push_back({"bubble_" + std::to_string(seat), Bubble(seat), false});
+    for (int seat = 0; seat < 4; ++seat)
+        out.push_back({"bubble_" + std::to_string(seat), Bubble(seat), false});
     out.push_back({"wild_plaque", Plaque(false), false});
     out.push_back({"wild_plaque_alt", Plaque(true), false});
     out.push_back({"countdown", CountdownPlate(), false});

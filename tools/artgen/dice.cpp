@@ -27,8 +27,9 @@ void Pips(QPainter& p, const QRectF& r, int face) {
     p.setPen(Qt::NoPen);
     p.setBrush(red ? QColor(210, 20, 30) : QColor(20, 24, 40));
     for (int i = 0; i < face; ++i) {
-        p.drawEllipse(QPointF(r.left() + kAt[face][i][0] * r.width(), r.top() + kAt[face][i][1] * r.height()), radius,
-                      radius);
+        p.drawEllipse(
+            QPointF(r.left() + kAt[face][i][0] * r.width(), r.top() + kAt[face][i][1] * r.height()),
+            radius, radius);
     }
 }
 

@@ -47,7 +47,8 @@ bool Index(const QImage& source, Indexed& out) {
         for (int y = 0; y < h; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x);
                 r[i] = static_cast<GifByteType>(qRed(line[x]));
                 g[i] = static_cast<GifByteType>(qGreen(line[x]));
                 b[i] = static_cast<GifByteType>(qBlue(line[x]));
@@ -55,25 +56,28 @@ bool Index(const QImage& source, Indexed& out) {
         }
         int size = kOpaqueColours;
         quantised.assign(count, 0);
-        if (GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &size, r.data(), g.data(), b.data(),
-                              quantised.data(), out.palette) == GIF_ERROR) {
+        if (GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &size, r.data(),
+                              g.data(), b.data(), quantised.data(), out.palette) == GIF_ERROR) {
             return false;
         }
     } else {
         for (const auto& [rgb, index] : exact) {
-            out.palette[index] = GifColorType{static_cast<GifByteType>(qRed(rgb)), static_cast<GifByteType>(qGreen(rgb)),
+            out.palette[index] = GifColorType{static_cast<GifByteType>(qRed(rgb)),
+                                              static_cast<GifByteType>(qGreen(rgb)),
                                               static_cast<GifByteType>(qBlue(rgb))};
         }
     }
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(x);
             if (qAlpha(line[x]) < 128) {
                 out.pixels[i] = kTransparentIndex;
                 out.transparent = true;
             } else {
-                out.pixels[i] = tooMany ? quantised[i] : static_cast<GifByteType>(exact.at(line[x] & 0xFFFFFF));
+                out.pixels[i] =
+                    tooMany ? quantised[i] : static_cast<GifByteType>(exact.at(line[x] & 0xFFFFFF));
             }
         }
     }
@@ -97,7 +101,8 @@ bool WriteGif(const QImage& image, const QString& path, QString* error) {
     }
     EGifSetGifVersion(gif, true);  // GIF89a: the graphics control block needs it
     ColorMapObject* map = GifMakeMapObject(256, indexed.palette);
-    bool ok = map != nullptr && EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) != GIF_ERROR;
+    bool ok = map != nullptr &&
+              EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) != GIF_ERROR;
     if (ok) {
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
@@ -107,9 +112,12 @@ bool WriteGif(const QImage& image, const QString& path, QString* error) {
         EGifGCBToExtension(&gcb, block);
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) != GIF_ERROR;
     }
-    ok = ok && EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) != GIF_ERROR;
+    ok = ok &&
+         EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < image.height(); ++y) {
-        ok = EGifPutLine(gif, indexed.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()),
+        ok = EGifPutLine(gif,
+                         indexed.pixels.data() +
+                             static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()),
                          image.width()) != GIF_ERROR;
     }
     if (!ok) *error = QString("cannot write: %1").arg(GifErrorString(gif->Error));

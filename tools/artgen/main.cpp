@@ -44,7 +44,9 @@ QImage DrawResource(int n) {
 }
 
 QString FileName(const PictureSpec& spec) {
-    return QString("%1.%2").arg(spec.number).arg(spec.format == PictureFormat::Jpeg ? "jpg" : "gif");
+    return QString("%1.%2")
+        .arg(spec.number)
+        .arg(spec.format == PictureFormat::Jpeg ? "jpg" : "gif");
 }
 
 [[noreturn]] void Fail(const QString& message) {
@@ -112,14 +114,16 @@ std::vector<QImage> ContactSheets(const QDir& out) {
         if (y + size.height() + 12 > height) newPage();
         p.drawImage(QRect(QPoint(x, y), size), image);
         p.setPen(Qt::white);
-        p.drawText(QRect(x, y + size.height(), std::max(size.width(), 22), 12), Qt::AlignLeft, label);
+        p.drawText(QRect(x, y + size.height(), std::max(size.width(), 22), 12), Qt::AlignLeft,
+                   label);
         rowHeight = std::max(rowHeight, size.height() + 12);
         x += std::max(size.width(), 22) + 5;
     };
     newPage();
     int lastGroup = -1;
     for (const PictureSpec& spec : tarvex::PictureCatalogue()) {
-        const int group = spec.number >= 201 && spec.number <= 380 ? (spec.number - 201) / 36 + 1000 : spec.number / 50;
+        const int group = spec.number >= 201 && spec.number <= 380 ? (spec.number - 201) / 36 + 1000
+                                                                   : spec.number / 50;
         if (group != lastGroup && lastGroup != -1) newRow();
         lastGroup = group;
         QImage image(out.filePath("pictures/" + FileName(spec)));
@@ -136,7 +140,8 @@ std::vector<QImage> ContactSheets(const QDir& out) {
         }
     }
     newRow();
-    for (const QFileInfo& info : QDir(out.filePath("design")).entryInfoList(QDir::Files, QDir::Name)) {
+    for (const QFileInfo& info :
+         QDir(out.filePath("design")).entryInfoList(QDir::Files, QDir::Name)) {
         QImage image(info.filePath());
         QSize size = image.size();
         if (size.width() > 500) size = size.scaled(500, 400, Qt::KeepAspectRatio);
@@ -154,12 +159,17 @@ int main(int argc, char* argv[]) {
     QString fontPath, outPath, sheetPath;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--font") fontPath = args[i + 1];
-        else if (args[i] == "--out") outPath = args[i + 1];
-        else if (args[i] == "--sheet") sheetPath = args[i + 1];
-        else Fail("unknown option " + args[i]);
+        if (args[i] == "--font")
+            fontPath = args[i + 1];
+        else if (args[i] == "--out")
+            outPath = args[i + 1];
+        else if (args[i] == "--sheet")
+            sheetPath = args[i + 1];
+        else
+            Fail("unknown option " + args[i]);
     }
-    if (fontPath.isEmpty() || outPath.isEmpty()) Fail("usage: artgen --font <file> --out <dir> [--sheet <png>]");
+    if (fontPath.isEmpty() || outPath.isEmpty())
+        Fail("usage: artgen --font <file> --out <dir> [--sheet <png>]");
     const int fontId = QFontDatabase::addApplicationFont(fontPath);
     if (fontId < 0) Fail("cannot load the font " + fontPath);
     artgen::SetFontFamily(QFontDatabase::applicationFontFamilies(fontId).value(0));
@@ -174,12 +184,17 @@ int main(int argc, char* argv[]) {
         const QImage image = DrawResource(spec.number);
         if (image.width() != spec.width || image.height() != spec.height) {
             Fail(QString("picture %1 drawn at %2 x %3, designed %4 x %5")
-                     .arg(spec.number).arg(image.width()).arg(image.height()).arg(spec.width).arg(spec.height));
+                     .arg(spec.number)
+                     .arg(image.width())
+                     .arg(image.height())
+                     .arg(spec.width)
+                     .arg(spec.height));
         }
         const QString name = FileName(spec);
-        const QByteArray bytes = spec.format == PictureFormat::Jpeg
-                                     ? Encode(image.convertToFormat(QImage::Format_RGB32), "JPG", 90)
-                                     : EncodeGif(image, out.filePath("pictures/scratch.gif"));
+        const QByteArray bytes =
+            spec.format == PictureFormat::Jpeg
+                ? Encode(image.convertToFormat(QImage::Format_RGB32), "JPG", 90)
+                : EncodeGif(image, out.filePath("pictures/scratch.gif"));
         WriteIfChanged(out.filePath("pictures/" + name), bytes);
         qrcText << "  <file alias=\"" << spec.number << "\">pictures/" << name << "</file>\n";
     }
@@ -187,9 +202,11 @@ int main(int argc, char* argv[]) {
     for (const artgen::DesignPicture& design : artgen::DrawDesignPictures()) {
         const QString name = QString::fromStdString(design.name) + (design.jpeg ? ".jpg" : ".png");
         WriteIfChanged(out.filePath("design/" + name),
-                       design.jpeg ? Encode(design.image.convertToFormat(QImage::Format_RGB32), "JPG", 88)
-                                   : Encode(design.image, "PNG"));
-        qrcText << "  <file alias=\"" << QString::fromStdString(design.name) << "\">design/" << name << "</file>\n";
+                       design.jpeg
+                           ? Encode(design.image.convertToFormat(QImage::Format_RGB32), "JPG", 88)
+                           : Encode(design.image, "PNG"));
+        qrcText << "  <file alias=\"" << QString::fromStdString(design.name) << "\">design/" << name
+                << "</file>\n";
     }
     qrcText << "</qresource>\n</RCC>\n";
     qrcText.flush();

@@ -19,8 +19,12 @@ constexpr double kEm = 100.0;
 
 }  // namespace
 
-void SetFontFamily(const QString& family) { Family() = family; }
-const QString& FontFamily() { return Family(); }
+void SetFontFamily(const QString& family) {
+    Family() = family;
+}
+const QString& FontFamily() {
+    return Family();
+}
 
 QImage Blank(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -61,8 +65,9 @@ void DrawText(QPainter& painter, const QString& text, const QRectF& rect, const 
     painter.restore();
 }
 
-void DrawOutlinedText(QPainter& painter, const QString& text, const QRectF& rect, const QColor& fill,
-                      const QColor& outline, double outlineWidth, double fitFill) {
+void DrawOutlinedText(QPainter& painter, const QString& text, const QRectF& rect,
+                      const QColor& fill, const QColor& outline, double outlineWidth,
+                      double fitFill) {
     const QPainterPath path = FittedText(text, rect, fitFill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -32,7 +32,9 @@ const QColor kBlue(30, 72, 176);
 // How far each set is turned so that its faces read from its own seat.
 constexpr std::array<int, 5> kTurn{0, 90, 180, 270, 0};
 
-QRectF Inset(const QRectF& r, double d) { return r.adjusted(d, d, -d, -d); }
+QRectF Inset(const QRectF& r, double d) {
+    return r.adjusted(d, d, -d, -d);
+}
 
 void RoundBox(QPainter& p, const QRectF& r, const QColor& fill, const QColor& pen, double radius) {
     p.setPen(pen.isValid() ? QPen(pen, 1.0) : QPen(Qt::NoPen));
@@ -75,48 +77,122 @@ struct Pattern {
 Pattern DotPattern(int rank) {
     const QColor b = kBlue, g = kGreen, r = kRed;
     switch (rank) {
-        case 1: return {1.05, 1.05, {{0.5, 0.5, r}}};
-        case 2: return {1.6, 2, {{0.5, 0.26, g}, {0.5, 0.74, b}}};
-        case 3: return {2.4, 3, {{0.24, 0.18, b}, {0.5, 0.5, r}, {0.76, 0.82, g}}};
-        case 4: return {2, 2, {{0.27, 0.27, b}, {0.73, 0.27, g}, {0.27, 0.73, g}, {0.73, 0.73, b}}};
+        case 1:
+            return {1.05, 1.05, {{0.5, 0.5, r}}};
+        case 2:
+            return {1.6, 2, {{0.5, 0.26, g}, {0.5, 0.74, b}}};
+        case 3:
+            return {2.4, 3, {{0.24, 0.18, b}, {0.5, 0.5, r}, {0.76, 0.82, g}}};
+        case 4:
+            return {2, 2, {{0.27, 0.27, b}, {0.73, 0.27, g}, {0.27, 0.73, g}, {0.73, 0.73, b}}};
         case 5:
-            return {2.6, 2.6, {{0.22, 0.2, b}, {0.78, 0.2, g}, {0.5, 0.5, r}, {0.22, 0.8, g}, {0.78, 0.8, b}}};
+            return {
+                2.6,
+                2.6,
+                {{0.22, 0.2, b}, {0.78, 0.2, g}, {0.5, 0.5, r}, {0.22, 0.8, g}, {0.78, 0.8, b}}};
         case 6:
-            return {2, 3, {{0.27, 0.17, g}, {0.73, 0.17, g}, {0.27, 0.5, r}, {0.73, 0.5, r}, {0.27, 0.83, r},
-                           {0.73, 0.83, r}}};
+            return {2,
+                    3,
+                    {{0.27, 0.17, g},
+                     {0.73, 0.17, g},
+                     {0.27, 0.5, r},
+                     {0.73, 0.5, r},
+                     {0.27, 0.83, r},
+                     {0.73, 0.83, r}}};
         case 7:
-            return {3, 4.2, {{0.2, 0.12, g}, {0.5, 0.25, g}, {0.8, 0.38, g}, {0.3, 0.62, r}, {0.7, 0.62, r},
-                             {0.3, 0.87, r}, {0.7, 0.87, r}}};
+            return {3,
+                    4.2,
+                    {{0.2, 0.12, g},
+                     {0.5, 0.25, g},
+                     {0.8, 0.38, g},
+                     {0.3, 0.62, r},
+                     {0.7, 0.62, r},
+                     {0.3, 0.87, r},
+                     {0.7, 0.87, r}}};
         case 8:
-            return {2, 4, {{0.27, 0.125, b}, {0.73, 0.125, b}, {0.27, 0.375, b}, {0.73, 0.375, b},
-                           {0.27, 0.625, b}, {0.73, 0.625, b}, {0.27, 0.875, b}, {0.73, 0.875, b}}};
+            return {2,
+                    4,
+                    {{0.27, 0.125, b},
+                     {0.73, 0.125, b},
+                     {0.27, 0.375, b},
+                     {0.73, 0.375, b},
+                     {0.27, 0.625, b},
+                     {0.73, 0.625, b},
+                     {0.27, 0.875, b},
+                     {0.73, 0.875, b}}};
         default:
-            return {3, 3, {{0.18, 0.17, b}, {0.5, 0.17, b}, {0.82, 0.17, b}, {0.18, 0.5, r}, {0.5, 0.5, r},
-                           {0.82, 0.5, r}, {0.18, 0.83, g}, {0.5, 0.83, g}, {0.82, 0.83, g}}};
+            return {3,
+                    3,
+                    {{0.18, 0.17, b},
+                     {0.5, 0.17, b},
+                     {0.82, 0.17, b},
+                     {0.18, 0.5, r},
+                     {0.5, 0.5, r},
+                     {0.82, 0.5, r},
+                     {0.18, 0.83, g},
+                     {0.5, 0.83, g},
+                     {0.82, 0.83, g}}};
     }
 }
 
 Pattern StickPattern(int rank) {
     const QColor g = kGreen, r = kRed, b = kBlue;
     switch (rank) {
-        case 1: return {1.3, 1.0, {{0.5, 0.5, g}}};
-        case 2: return {2, 2, {{0.5, 0.25, g}, {0.5, 0.75, b}}};
-        case 3: return {3, 2, {{0.5, 0.25, g}, {0.27, 0.75, b}, {0.73, 0.75, b}}};
-        case 4: return {3, 2, {{0.28, 0.25, g}, {0.72, 0.25, b}, {0.28, 0.75, b}, {0.72, 0.75, g}}};
+        case 1:
+            return {1.3, 1.0, {{0.5, 0.5, g}}};
+        case 2:
+            return {2, 2, {{0.5, 0.25, g}, {0.5, 0.75, b}}};
+        case 3:
+            return {3, 2, {{0.5, 0.25, g}, {0.27, 0.75, b}, {0.73, 0.75, b}}};
+        case 4:
+            return {3, 2, {{0.28, 0.25, g}, {0.72, 0.25, b}, {0.28, 0.75, b}, {0.72, 0.75, g}}};
         case 5:
-            return {3.2, 2, {{0.2, 0.25, g}, {0.8, 0.25, b}, {0.5, 0.5, r}, {0.2, 0.75, b}, {0.8, 0.75, g}}};
+            return {
+                3.2,
+                2,
+                {{0.2, 0.25, g}, {0.8, 0.25, b}, {0.5, 0.5, r}, {0.2, 0.75, b}, {0.8, 0.75, g}}};
         case 6:
-            return {3.3, 2, {{0.2, 0.25, g}, {0.5, 0.25, g}, {0.8, 0.25, g}, {0.2, 0.75, b}, {0.5, 0.75, b},
-                             {0.8, 0.75, b}}};
+            return {3.3,
+                    2,
+                    {{0.2, 0.25, g},
+                     {0.5, 0.25, g},
+                     {0.8, 0.25, g},
+                     {0.2, 0.75, b},
+                     {0.5, 0.75, b},
+                     {0.8, 0.75, b}}};
         case 7:
-            return {3.3, 3, {{0.5, 0.17, r}, {0.2, 0.5, g}, {0.5, 0.5, g}, {0.8, 0.5, g}, {0.2, 0.83, g},
-                             {0.5, 0.83, g}, {0.8, 0.83, g}}};
+            return {3.3,
+                    3,
+                    {{0.5, 0.17, r},
+                     {0.2, 0.5, g},
+                     {0.5, 0.5, g},
+                     {0.8, 0.5, g},
+                     {0.2, 0.83, g},
+                     {0.5, 0.83, g},
+                     {0.8, 0.83, g}}};
         case 8:
-            return {4.4, 2, {{0.14, 0.25, g}, {0.38, 0.25, g}, {0.62, 0.25, g}, {0.86, 0.25, g},
-                             {0.14, 0.75, b}, {0.38, 0.75, b}, {0.62, 0.75, b}, {0.86, 0.75, b}}};
+            return {4.4,
+                    2,
+                    {{0.14, 0.25, g},
+                     {0.38, 0.25, g},
+                     {0.62, 0.25, g},
+                     {0.86, 0.25, g},
+                     {0.14, 0.75, b},
+                     {0.38, 0.75, b},
+                     {0.62, 0.75, b},
+                     {0.86, 0.75, b}}};
         default:
-            return {3.3, 3, {{0.2, 0.17, g}, {0.5, 0.17, r}, {0.8, 0.17, g}, {0.2, 0.5, b}, {0.5, 0.5, r},
-                             {0.8, 0.5, b}, {0.2, 0.83, g}, {0.5, 0.83, r}, {0.8, 0.83, g}}};
+            return {3.3,
+                    3,
+                    {{0.2, 0.17, g},
+                     {0.5, 0.17, r},
+                     {0.8, 0.17, g},
+                     {0.2, 0.5, b},
+                     {0.5, 0.5, r},
+                     {0.8, 0.5, b},
+                     {0.2, 0.83, g},
+                     {0.5, 0.83, r},
+                     {0.8, 0.83, g}}};
     }
 }
 
@@ -164,10 +240,11 @@ void DrawSticks(QPainter& p, const QRectF& r, int rank) {
 void DrawCharacters(QPainter& p, const QRectF& r, int rank) {
     static const QString kNumerals = QString::fromUtf8("一二三四五六七八九");
     const double thicken = std::max(0.4, r.height() * 0.012);
-    DrawText(p, kNumerals.mid(rank - 1, 1), QRectF(r.left(), r.top(), r.width(), r.height() * 0.46), kInk, 1.0,
+    DrawText(p, kNumerals.mid(rank - 1, 1), QRectF(r.left(), r.top(), r.width(), r.height() * 0.46),
+             kInk, 1.0, thicken);
+    DrawText(p, QString::fromUtf8("萬"),
+             QRectF(r.left(), r.top() + r.height() * 0.48, r.width(), r.height() * 0.52), kRed, 1.0,
              thicken);
-    DrawText(p, QString::fromUtf8("萬"), QRectF(r.left(), r.top() + r.height() * 0.48, r.width(), r.height() * 0.52),
-             kRed, 1.0, thicken);
 }
 
 void DrawHonour(QPainter& p, const QRectF& r, int index) {
@@ -209,7 +286,8 @@ QImage LyingFaceUp(int set, int index, int width, int height) {
     RoundBox(p, all.adjusted(0, 0, 0, -thickness * 0.45), kSide, QColor(), radius);
     const QRectF face = all.adjusted(0, 0, 0, -thickness);
     FaceBox(p, face, radius);
-    DrawTurnedFace(p, Inset(face, set == 2 ? 2.5 : 3.5), index, kTurn[static_cast<std::size_t>(set)]);
+    DrawTurnedFace(p, Inset(face, set == 2 ? 2.5 : 3.5), index,
+                   kTurn[static_cast<std::size_t>(set)]);
     return image;
 }
 
@@ -236,10 +314,18 @@ QImage UprightBack(int set, int width, int height) {
     RoundBox(p, all, kSide, kFaceEdge, 4);
     QRectF back = all;
     switch (set) {
-        case 1: back.adjust(6, 0, 0, 0); break;   // owner on the left
-        case 3: back.adjust(0, 0, -6, 0); break;  // owner on the right
-        case 2: back.adjust(0, 6, 0, 0); break;   // owner at the top
-        default: back.adjust(0, 0, 0, -7); break; // the local seat, at the bottom
+        case 1:
+            back.adjust(6, 0, 0, 0);
+            break;  // owner on the left
+        case 3:
+            back.adjust(0, 0, -6, 0);
+            break;  // owner on the right
+        case 2:
+            back.adjust(0, 6, 0, 0);
+            break;  // owner at the top
+        default:
+            back.adjust(0, 0, 0, -7);
+            break;  // the local seat, at the bottom
     }
     QLinearGradient g(back.topLeft(), back.bottomRight());
     g.setColorAt(0, kBackLight);

@@ -28,7 +28,8 @@ void DrawIcon(QPainter& p, Icon icon, const QRectF& r, const QColor& ink) {
             p.drawLine(QPointF(c.x() - 1.5, c.y() - 3.5), QPointF(c.x() - 1.5, c.y() + 0.5));
             break;
         case Icon::Photo:
-            p.drawRoundedRect(QRectF(r.left() + 1.5, r.top() + 3.5, r.width() - 3, r.height() - 5), 1.5, 1.5);
+            p.drawRoundedRect(QRectF(r.left() + 1.5, r.top() + 3.5, r.width() - 3, r.height() - 5),
+                              1.5, 1.5);
             p.drawEllipse(QPointF(c.x(), c.y() + 1), 2.6, 2.6);
             p.drawLine(QPointF(c.x() - 3, r.top() + 2), QPointF(c.x() + 2, r.top() + 2));
             break;
@@ -44,12 +45,14 @@ void DrawIcon(QPainter& p, Icon icon, const QRectF& r, const QColor& ink) {
             p.drawEllipse(QPointF(c.x() - 2, r.top() + 4), 2.5, 2.5);
             p.drawArc(QRectF(c.x() - 7, r.top() + 7.5, 10, 8), 0, 180 * 16);
             p.drawLine(QPointF(r.right() - 4, c.y() - 3), QPointF(r.right() - 4, c.y() + 2));
-            p.drawLine(QPointF(r.right() - 6.5, c.y() - 0.5), QPointF(r.right() - 1.5, c.y() - 0.5));
+            p.drawLine(QPointF(r.right() - 6.5, c.y() - 0.5),
+                       QPointF(r.right() - 1.5, c.y() - 0.5));
             break;
         case Icon::Speaker: {
             QPolygonF cone;
-            cone << QPointF(r.left() + 3, c.y() - 2) << QPointF(r.left() + 6, c.y() - 2) << QPointF(c.x() + 1, r.top() + 2)
-                 << QPointF(c.x() + 1, r.bottom() - 2) << QPointF(r.left() + 6, c.y() + 2) << QPointF(r.left() + 3, c.y() + 2);
+            cone << QPointF(r.left() + 3, c.y() - 2) << QPointF(r.left() + 6, c.y() - 2)
+                 << QPointF(c.x() + 1, r.top() + 2) << QPointF(c.x() + 1, r.bottom() - 2)
+                 << QPointF(r.left() + 6, c.y() + 2) << QPointF(r.left() + 3, c.y() + 2);
             p.drawPolygon(cone);
             p.drawArc(QRectF(c.x() - 1, c.y() - 4, 7, 8), -50 * 16, 100 * 16);
             break;
@@ -134,7 +137,8 @@ QImage DrawVideoFrame(int number) {
     const QPointF c = screen.center();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 40));
-    p.drawRoundedRect(QRectF(c.x() - 1.6 * unit, c.y() - unit, 2.4 * unit, 2 * unit), unit * 0.3, unit * 0.3);
+    p.drawRoundedRect(QRectF(c.x() - 1.6 * unit, c.y() - unit, 2.4 * unit, 2 * unit), unit * 0.3,
+                      unit * 0.3);
     QPolygonF lens;
     lens << QPointF(c.x() + 0.9 * unit, c.y()) << QPointF(c.x() + 1.8 * unit, c.y() - 0.8 * unit)
          << QPointF(c.x() + 1.8 * unit, c.y() + 0.8 * unit);

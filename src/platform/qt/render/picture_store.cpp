@@ -6,7 +6,9 @@
 #include <algorithm>
 
 // Outside any namespace: the resource initialiser is a global function named after the store.
-static void RegisterCompiledPictures() { Q_INIT_RESOURCE(tarvex_pictures); }
+static void RegisterCompiledPictures() {
+    Q_INIT_RESOURCE(tarvex_pictures);
+}
 
 namespace tarvex::qt {
 namespace {
@@ -31,7 +33,9 @@ void InitPictureResources() {
     (void)registered;
 }
 
-PictureStore::PictureStore() { InitPictureResources(); }
+PictureStore::PictureStore() {
+    InitPictureResources();
+}
 
 std::vector<int> PictureStore::Numbers() {
     InitPictureResources();
@@ -58,23 +62,26 @@ const QImage& PictureStore::ResourcePicture(int number) {
 const QImage& PictureStore::Stretched(int number, int width, int height) {
     static const QImage kNone;
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return kNone;
-    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)) << 32) |
-                              (static_cast<std::uint64_t>(width) << 16) | static_cast<std::uint64_t>(height);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)) << 32) |
+        (static_cast<std::uint64_t>(width) << 16) | static_cast<std::uint64_t>(height);
     auto it = bySize_.find(key);
     if (it != bySize_.end()) return it->second;
     const QImage& natural = ResourcePicture(number);
     if (natural.isNull()) return natural;
     if (bySize_.size() >= kMaxStretched) bySize_.clear();
-    QImage scaled = natural.size() == QSize(width, height)
-                        ? natural
-                        : natural.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled =
+        natural.size() == QSize(width, height)
+            ? natural
+            : natural.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return bySize_.emplace(key, std::move(scaled)).first->second;
 }
 
 const QImage& PictureStore::Design(const std::string& name) {
     auto it = designs_.find(name);
     if (it == designs_.end()) {
-        it = designs_.emplace(name, Decode(QString(":/design/") + QString::fromStdString(name))).first;
+        it = designs_.emplace(name, Decode(QString(":/design/") + QString::fromStdString(name)))
+                 .first;
     }
     return it->second;
 }

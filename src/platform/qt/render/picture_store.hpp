@@ -15,7 +15,7 @@ namespace tarvex::qt {
 void InitPictureResources();
 
 class PictureStore {
-public:
+  public:
     PictureStore();
 
     // Every resource number the program carries, ascending.
@@ -31,7 +31,7 @@ public:
 
     std::size_t DecodeCount() const { return decodes_; }
 
-private:
+  private:
     std::unordered_map<int, QImage> byNumber_;
     std::unordered_map<std::uint64_t, QImage> bySize_;
     std::unordered_map<std::string, QImage> designs_;
