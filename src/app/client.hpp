@@ -16,6 +16,7 @@
 #include "platform/ports/ports.hpp"
 #include "ui/input_event.hpp"
 #include "ui/layout_state.hpp"
+#include "ui/picture_tables.hpp"
 #include "ui/scene.hpp"
 #include "ui/window_frame.hpp"
 
@@ -60,6 +61,7 @@ struct Client {
     NetState net;
     HandCycle hand;
     LayoutState layout;
+    PictureTables pictures;
     Scene scene;
     WindowFrame frame;
     EventGate gate;

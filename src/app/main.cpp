@@ -7,7 +7,9 @@
 #include "app/client.hpp"
 #include "app/state_snapshot.hpp"
 #include "net/main_loop.hpp"
+#include "ui/picture_tables.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/table_window.hpp"
 
 int main(int argc, char* argv[]) {
@@ -31,6 +33,8 @@ int main(int argc, char* argv[]) {
     ports.process = &process;
 
     auto client = std::make_unique<Client>(ports);
+    // The core may ask only for pictures the compiled store really holds.
+    SetAvailablePictures(*client, qt::PictureStore::Numbers());
     if (const char* dump = std::getenv("TARVEX_STATE_DUMP")) client->snapshotPath = dump;
     if (argc > 1) client->commandLine = argv[1];
 

@@ -1,12 +1,15 @@
 #include "app/client.hpp"
 #include "model/hand.hpp"
+#include "ui/picture_tables.hpp"
 
 namespace tarvex {
 
 void SetTilePicture(Client& client, int image, int picture) {
-    if (image < 0 || image >= kTileImageCount || picture < 0 || picture >= kTilePictureCount) return;
+    if (image < 0 || image >= kTileImageCount || picture < 0 || picture >= kTilePictureCount)
+        return;
     Element& tile = client.scene.table.At("MJ_Image", static_cast<std::size_t>(image));
-    tile.picture = kTilePictureResourceBase + picture;
+    // A picture the store cannot produce leaves the image as it was, picture and visibility.
+    if (!AssignPicture(client, tile, kTilePictureResourceBase + picture)) return;
     tile.visible = true;
 }
 
@@ -18,6 +21,8 @@ int OwnHandSlotOf(const Client& client, int image) {
     return -1;
 }
 
-bool IsInOwnHand(const Client& client, int image) { return OwnHandSlotOf(client, image) >= 0; }
+bool IsInOwnHand(const Client& client, int image) {
+    return OwnHandSlotOf(client, image) >= 0;
+}
 
 }  // namespace tarvex
