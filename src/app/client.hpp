@@ -1,18 +1,21 @@
 #pragma once
 // The whole state of one client: the tables every module owns, the ports it acts through and
 // the event gate. Built fresh for each run (and each test); nothing lives outside it.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "hand/hand_state.hpp"
 #include "model/flags.hpp"
 #include "model/table_state.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
 #include "net/gbk_codec.hpp"
 #include "net/main_loop.hpp"
+#include "net/seat_profile.hpp"
 #include "platform/ports/ports.hpp"
 #include "ui/input_event.hpp"
 #include "ui/layout_state.hpp"
@@ -60,6 +63,10 @@ struct Client {
     DispatchTable dispatch;
     NetState net;
     HandCycle hand;
+    InputState input;
+    ButtonBarState buttons;
+    ResultState results;
+    std::array<SeatProfile, kViewCount> profiles{};  // by view
     LayoutState layout;
     PictureTables pictures;
     Scene scene;

@@ -7,6 +7,7 @@
 #include "app/state_snapshot.hpp"
 #include "net/frame_codec.hpp"
 #include "net/main_loop.hpp"
+#include "ui/result_windows.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -41,7 +42,7 @@ void RunWindowMessage(Client& client, const WindowMessage& message) {
 void RunInput(Client& client, const InputEvent& event) {
     if (event.kind == InputKind::WindowMinimised || event.kind == InputKind::WindowRestored) {
         SetMinimised(client, event.kind == InputKind::WindowMinimised);
-    } else if (!HandleFrameInput(client, event)) {
+    } else if (!HandleFrameInput(client, event) && !HandleResultWindowsInput(client, event)) {
         HandleInput(client, event);
     }
     if (!client.terminated) WriteStateSnapshot(client);

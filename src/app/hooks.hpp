@@ -14,10 +14,8 @@ void WatchStep(Client& client);             // connection watch and reconnect
 void DiscardBlinkStep(Client& client);      // the latest discard's blink
 void BlinkStep(Client& client);             // the chat button's blink
 void TurnCountdownStep(Client& client);     // one second of the turn countdown
-void RestartCountdownStep(Client& client);  // one second of the restart countdown
 void HideWordPictures(Client& client);      // the claim-word pictures after 2 s
 void LeaveTable(Client& client);            // back to the idle, minimised client
-void ResetHandState(Client& client);
 void ClearTable(Client& client);
 void HandleLobbyMessage(Client& client, const WindowMessage& message);
 void HandleInput(Client& client, const InputEvent& event);

@@ -8,10 +8,8 @@ void WatchStep(Client&) {}
 void DiscardBlinkStep(Client&) {}
 void BlinkStep(Client&) {}
 void TurnCountdownStep(Client&) {}
-void RestartCountdownStep(Client&) {}
 void HideWordPictures(Client&) {}
 void LeaveTable(Client&) {}
-void ResetHandState(Client&) {}
 void ClearTable(Client&) {}
 void HandleLobbyMessage(Client&, const WindowMessage&) {}
 void HandleInput(Client&, const InputEvent&) {}

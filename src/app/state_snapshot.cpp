@@ -23,6 +23,7 @@ void WriteTable(JsonWriter& j, const TableState& t) {
     j.Field("LastDiscarderView", I{t.LastDiscarderView});
     j.Field("ObserverMode", I{t.ObserverMode});
     j.Field("ReplySent", I{t.ReplySent});
+    j.Field("WinnerSeat", I{t.WinnerSeat});
     j.EndObject();
 }
 
@@ -74,7 +75,42 @@ void WriteHand(JsonWriter& j, const Client& c) {
     j.Field("HandNumber", I{c.hand.HandNumber});
     j.Field("HandInProgress", I{c.hand.HandInProgress});
     j.Field("TableResetDone", I{c.hand.TableResetDone});
+    j.Field("MayDiscard", I{c.input.MayDiscard});
+    j.Field("CountdownSeconds", I{c.input.CountdownSeconds});
+    j.Field("BossMode", I{c.input.BossMode});
+    j.Field("StartLocked", I{c.buttons.StartLocked});
+    j.Field("StartNotPressed", I{c.buttons.StartNotPressed});
+    j.Field("RoundComplete", I{c.buttons.RoundComplete});
+    const ResultState& r = c.results;
+    j.Key("MatchTotal").BeginArray();
+    for (const double v : r.MatchTotal) j.Value(v);
+    j.EndArray();
+    j.Key("HandAmount").BeginArray();
+    for (const double v : r.HandAmount) j.Value(v);
+    j.EndArray();
+    j.Key("CapKind").BeginArray();
+    for (const std::int16_t v : r.CapKind) j.Value(I{v});
+    j.EndArray();
+    j.Key("PairFan").BeginArray();
+    for (const std::int16_t v : r.PairFan) j.Value(I{v});
+    j.EndArray();
+    j.Field("RestartCountdownOn", c.loop.slots.at(static_cast<std::size_t>(TickSlotId::RestartCountdown)).armed);
     j.EndObject();
+}
+
+void WriteProfiles(JsonWriter& j, const Client& c) {
+    j.Key("profiles").BeginArray();
+    for (const SeatProfile& p : c.profiles) {
+        j.BeginObject();
+        j.Field("Nickname", p.Nickname).Field("Title", p.Title).Field("LoginName", p.LoginName);
+        j.Field("AvatarCode", p.AvatarCode).Field("Sex", I{p.Sex}).Field("Location", p.Location);
+        j.Field("Balance", p.Balance).Field("Points", p.Points).Field("Credit", p.Credit);
+        j.Field("LevelText", p.LevelText);
+        j.Field("Logins", I{p.Logins}).Field("Disconnects", I{p.Disconnects});
+        j.Field("Wins", I{p.Wins}).Field("Losses", I{p.Losses});
+        j.EndObject();
+    }
+    j.EndArray();
 }
 
 void WriteNet(JsonWriter& j, const Client& c) {
@@ -148,7 +184,7 @@ std::string StateSnapshotJson(const Client& c) {
     WriteWindow(j, c);
     WriteHand(j, c);
     WriteNet(j, c);
-    j.Key("profiles").BeginArray().EndArray();
+    WriteProfiles(j, c);
     WriteImages(j, c.scene.table);
     WriteElements(j, c.scene.table, true);
     WriteFloating(j, c.scene);

@@ -143,6 +143,27 @@ bool classIniFile::WriteIniKey(std::string_view section, std::string_view key, s
     return WriteLines(lines);
 }
 
+bool classIniFile::WriteIniSection(std::string_view section,
+                                   const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<std::string> lines = ReadLines();
+    std::vector<std::string> block;
+    block.push_back("[" + std::string(section) + "]");
+    for (const auto& [key, value] : entries) block.push_back(key + "=" + value);
+    if (const auto span = FindSection(lines, section)) {
+        // Keep the blank separator lines that follow the old section.
+        std::size_t end = span->end;
+        while (end > span->header + 1 && Trim(lines[end - 1]).empty()) --end;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span->header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(span->header), block.begin(),
+                     block.end());
+    } else {
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    return WriteLines(lines);
+}
+
 bool classIniFile::DelIniKey(std::string_view section, std::string_view key) {
     std::vector<std::string> lines = ReadLines();
     const auto span = FindSection(lines, section);

@@ -2,6 +2,7 @@
 // Sectioned key=value settings files in GBK (chat.ini, the hand record file).
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/gbk_codec.hpp"
@@ -21,6 +22,10 @@ public:
     std::string GetIniKey(std::string_view section, std::string_view key) const;
     // Each rewrites the whole file atomically; false (file unchanged) when it cannot.
     bool WriteIniKey(std::string_view section, std::string_view key, std::string_view value);
+    // Replaces the whole section with these keys in one atomic rewrite, so that a record of many
+    // keys is never left half-written. Values are written as given (one line each).
+    bool WriteIniSection(std::string_view section,
+                         const std::vector<std::pair<std::string, std::string>>& entries);
     bool DelIniKey(std::string_view section, std::string_view key);
     bool DelIniSec(std::string_view section);
 

@@ -70,6 +70,7 @@ struct TableState {
     std::int16_t HiddenKongCount = 0;
     Flag16 ObserverMode = kClear;
     Flag16 ReplySent = kSet;
+    std::int16_t WinnerSeat = -1;  // view of the hand's winner, -1 while none is known
 };
 
 // Fresh per-hand values of one record: slots empty, hand starting at slot 4, melds from slot 1

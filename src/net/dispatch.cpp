@@ -6,13 +6,15 @@
 #include "app/client.hpp"
 #include "app/lifecycle.hpp"
 #include "app/lobby_link.hpp"
+#include "hand/result_frames.hpp"
 
 namespace tarvex {
 
 void InstallCommandHandlers(DispatchTable& table) {
     // Each module adds its commands here as it is built; a command without a handler is
     // consumed and ignored, exactly like an unknown one.
-    (void)table;
+    table.handlers[cmd::kHandResult] = HandleHandResult;
+    table.handlers[cmd::kResultItems] = HandleResultItems;
 }
 
 void Dispatch(Client& client, const FrameHeader& header) {

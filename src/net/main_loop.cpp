@@ -5,6 +5,8 @@
 #include "app/lifecycle.hpp"
 #include "app/lobby_link.hpp"
 #include "app/state_snapshot.hpp"
+#include "hand/hand_reset.hpp"
+#include "hand/restart_countdown.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
 #include "ui/status_area.hpp"

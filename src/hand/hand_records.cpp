@@ -1,0 +1,97 @@
+#include "hand/hand_records.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/client.hpp"
+#include "chat/ini_file.hpp"
+#include "ui/result_windows.hpp"
+#include "ui/scene.hpp"
+
+namespace tarvex {
+namespace {
+
+constexpr int kListCount = 8;
+// A count read back beyond this is a damaged file, not a hand: no result list comes near it.
+constexpr long kMaxLines = 4096;
+
+std::string SectionName(int handNumber) {
+    return "juNum:" + std::to_string(handNumber);
+}
+std::string CountKey(int list) {
+    return "count( " + std::to_string(list) + " )";
+}
+std::string LineKey(int list, int line) {
+    return CountKey(list) + "( " + std::to_string(line) + " )";
+}
+
+// A line break inside a line would start a new key (or section) in the file.
+std::string OneLine(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return out;
+}
+
+// The whole-number part of the leading number of the text, as the count key is read; 0 when
+// the text starts with no number.
+long WholeNumber(const std::string& text) {
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value)) return 0;
+    return static_cast<long>(std::trunc(std::clamp(value, -1e9, 1e9)));
+}
+
+}  // namespace
+
+std::string HandRecordPath(const Client& client) {
+    return client.ports.files->WritableDirectory() + "/info.kv";
+}
+
+bool WriteHandRecord(Client& client, int handNumber) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < kListCount; ++i) {
+        const std::vector<std::string>& lines = ResultList(client, i).lines;
+        entries.emplace_back(CountKey(i), std::to_string(lines.size()));
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            entries.emplace_back(LineKey(i, static_cast<int>(j)), OneLine(lines[j]));
+        }
+    }
+    classIniFile file(client.gbk, HandRecordPath(client));
+    const bool written = file.WriteIniSection(SectionName(handNumber), entries);
+    if (!written) {
+        client.ports.process->Log("hand record " + std::to_string(handNumber) +
+                                  " not written: " + file.INIFileName);
+    }
+    return written;
+}
+
+void LoadHandRecord(Client& client, int handNumber) {
+    if (handNumber == 0) return;
+    const classIniFile file(client.gbk, HandRecordPath(client));
+    const std::string section = SectionName(handNumber);
+    for (int i = 0; i < kListCount; ++i) {
+        const std::string count = file.GetIniKey(section, CountKey(i));
+        if (count.empty()) continue;
+        const auto lines = static_cast<std::size_t>(std::clamp(WholeNumber(count), 0L, kMaxLines));
+        Element& list = ResultList(client, i);
+        list.lines.resize(lines, " ");
+        for (std::size_t j = 0; j < lines; ++j) {
+            std::string text = file.GetIniKey(section, LineKey(i, static_cast<int>(j)));
+            list.lines[j] = text.empty() ? " " : std::move(text);
+        }
+        if (list.selectedRow >= static_cast<int>(lines)) list.selectedRow = -1;
+        if (list.topRow >= static_cast<int>(lines)) list.topRow = 0;
+    }
+}
+
+void DeleteHandRecords(Client& client) {
+    std::remove(HandRecordPath(client).c_str());
+}
+
+}  // namespace tarvex

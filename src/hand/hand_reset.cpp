@@ -1,0 +1,68 @@
+#include "hand/hand_reset.hpp"
+
+#include "app/client.hpp"
+#include "app/hooks.hpp"
+#include "hand/table_elements.hpp"
+#include "net/frame_codec.hpp"
+
+namespace tarvex {
+namespace {
+
+constexpr int kFirstHandImage = 45;  // images below stay as the wall pictures give them
+
+}  // namespace
+
+void ResetTableVisuals(Client& client) {
+    TableState& t = client.table;
+    t.LastDiscardImage = -1;
+    ElementFamily& images = client.scene.table.AddFamily("MJ_Image", kTileImageCount);
+    for (std::size_t i = kFirstHandImage; i < images.items.size(); ++i) {
+        images.items[i].visible = false;
+        images.items[i].picture = 0;
+    }
+    for (PlayerRecord& record : t.Players) {
+        for (Slot& slot : record.Slots) slot.State = 0;
+    }
+    if (ElementFamily* operations = client.scene.table.FindFamily("Operation")) {
+        for (Element& button : operations->items) {
+            button.enabled = false;
+            button.visible = false;
+        }
+    }
+    client.results.CapKind.fill(0);
+    for (std::string& text : client.frames.SeatText) text.clear();
+    if (!t.ObserverMode) TableElement(client.scene.table, "Zhuang").text.clear();
+}
+
+void ResetHandState(Client& client) {
+    TableState& t = client.table;
+    ResultState& r = client.results;
+    for (int s = 0; s < kViewCount; ++s) {
+        PlayerRecord& record = t.Players[static_cast<std::size_t>(s)];
+        record.HandScore = 0;
+        record.IsDealer = kClear;
+        ResetPlayerRecord(record, s);  // slots, hand and meld cursors, wild and kong counts
+        r.ResultItems[static_cast<std::size_t>(s)].fill(0);
+        r.HandAmount[static_cast<std::size_t>(s)] = 0;
+        client.frames.SeatText[static_cast<std::size_t>(s)].clear();
+    }
+    t.WildTile = -1;
+    t.DrawFromFront = kSet;
+    client.input.MayDiscard = kClear;
+    t.View3Discards.fill(0);
+    t.View3DiscardCount = 0;
+    for (auto& row : t.SetAsideImages) row.fill(0);
+    t.WinnerSeat = -1;
+    r.resultFrameCounter = 0;
+    client.hand.HandInProgress = kClear;
+}
+
+void PrepareNextHand(Client& client, bool resetRings) {
+    ResetTableVisuals(client);
+    ClearTable(client);
+    ResetHandState(client);
+    if (resetRings) ResetRings(client);
+    client.hand.TableResetDone = kSet;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,16 @@
+#pragma once
+// The resets between hands. PrepareNextHand runs them in order and marks the table prepared so
+// that no second path (Start, the countdown, the other seats' ready marks) prepares it again.
+namespace tarvex {
+
+struct Client;
+
+// Per-hand pictures and marks: images 45..135 hidden and blank, slot states, caps, seat names.
+void ResetTableVisuals(Client& client);
+// Per-hand records and counters: scores, slots, cursors, results, the winner, the wild tile.
+void ResetHandState(Client& client);
+// ResetTableVisuals, ClearTable, ResetHandState, with resetRings also ResetRings; then
+// TableResetDone.
+void PrepareNextHand(Client& client, bool resetRings);
+
+}  // namespace tarvex

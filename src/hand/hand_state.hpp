@@ -1,0 +1,41 @@
+#pragma once
+// The state the hand lifecycle keeps between frames: the local player's input state, the button
+// bar's flags and the result of the hand being settled.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/flags.hpp"
+#include "model/table_state.hpp"
+
+namespace tarvex {
+
+struct InputState {
+    // Seconds left on the countdown label; the turn and the restart countdown share it.
+    std::int16_t CountdownSeconds = 0;
+    Flag16 BossMode = kClear;  // the table was hidden with F1
+    Flag16 MayDiscard = kClear;
+};
+
+struct ButtonBarState {
+    Flag16 StartLocked = kSet;      // Start ignores clicks (ready sent or a hand running)
+    Flag16 StartNotPressed = kSet;  // Start not pressed since we came to this table
+    Flag16 RoundComplete = kClear;  // a full round has been played at this table
+};
+
+inline constexpr int kResultItemCount = 17;  // items 0..15 and, last, the seat's frame count
+inline constexpr int kResultFrameCountItem = 16;
+
+struct ResultState {
+    std::array<std::int16_t, kViewCount> PairFan{};
+    std::array<std::array<std::int16_t, kResultItemCount>, kViewCount> ResultItems{};
+    std::array<double, kViewCount> HandAmount{};
+    std::array<std::int16_t, kViewCount> CapKind{};
+    std::array<double, kViewCount> MatchTotal{};
+    std::int16_t LianlaiCount = 0;
+    std::string CustomPatternLabel;  // the pattern named by the server (pattern code 8)
+    // Counts the four command-9 frames modulo 4, then the command-17 frames up to 16.
+    std::int16_t resultFrameCounter = 0;
+};
+
+}  // namespace tarvex

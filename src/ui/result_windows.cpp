@@ -1,0 +1,234 @@
+#include "ui/result_windows.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "app/client.hpp"
+#include "hand/hand_records.hpp"
+#include "ui/input_event.hpp"
+#include "ui/scene.hpp"
+
+namespace tarvex {
+namespace {
+
+constexpr std::string_view kScore = "Score";
+constexpr std::string_view kHero = "Hero";
+constexpr int kResultListCount = 8;
+
+// Geometry of both windows, in their own client pixels.
+constexpr double kColumnWidth = 130;
+constexpr double kColumnGap = 6;
+constexpr double kMargin = 10;
+
+Element& Place(ElementFamily& family, std::size_t index, double left, double top, double width,
+               double height) {
+    Element& e = family.items.at(index);
+    e.left = left;
+    e.top = top;
+    e.width = width;
+    e.height = height;
+    e.visible = true;
+    return e;
+}
+
+void AddNamesAndAvatars(SceneWindow& w, double firstLeft, double columnStep, double width) {
+    // Adding a family may move the others: look them up once all exist.
+    w.AddFamily("Tou", 4, 1);
+    w.AddFamily("ID", 4, 1);
+    ElementFamily& avatars = *w.FindFamily("Tou");
+    ElementFamily& names = *w.FindFamily("ID");
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double left = firstLeft + static_cast<double>(k) * columnStep;
+        Place(avatars, k, left + (width - 42) / 2, 6, 42, 44);
+        Element& name = Place(names, k, left, 52, width, 18);
+        name.text = "玩家" + std::to_string(k);
+    }
+}
+
+void AddCloseButton(SceneWindow& w) {
+    Element& close = Place(w.AddFamily("Image1", 1, 3), 0, w.width - 22, 4, 16, 14);
+    close.text = "×";
+}
+
+void BuildResultWindow(SceneWindow& w) {
+    w.width = kMargin * 2 + 4 * kColumnWidth + 3 * kColumnGap;
+    w.height = 404;
+    AddNamesAndAvatars(w, kMargin, kColumnWidth + kColumnGap, kColumnWidth);
+    ElementFamily& lists = w.AddFamily("State", kResultListCount, 2);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double left = kMargin + static_cast<double>(i) * (kColumnWidth + kColumnGap);
+        Place(lists, i, left, 74, kColumnWidth, 288).isList = true;
+        Place(lists, i + 4, left, 368, kColumnWidth, 24).isList = true;
+    }
+    AddCloseButton(w);
+}
+
+void BuildHistoryWindow(SceneWindow& w) {
+    constexpr double kNumberWidth = 96;
+    constexpr double kGradeWidth = 118;
+    const double firstGrade = kMargin + kNumberWidth + kColumnGap;
+    w.width = firstGrade + 4 * kGradeWidth + 3 * kColumnGap + kMargin;
+    w.height = 380;
+    AddNamesAndAvatars(w, firstGrade, kGradeWidth + kColumnGap, kGradeWidth);
+    Element& hint = Place(w.AddFamily("Label1", 1, 1), 0, kMargin, 52, kNumberWidth, 18);
+    hint.text = "点击查看明细";
+    Place(w.AddFamily("Num", 1, 2), 0, kMargin, 74, kNumberWidth, 256).isList = true;
+    w.AddFamily("Grade", 4, 2);
+    w.AddFamily("sumScore", 4, 2);
+    ElementFamily& grades = *w.FindFamily("Grade");
+    ElementFamily& totals = *w.FindFamily("sumScore");
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double left = firstGrade + static_cast<double>(k) * (kGradeWidth + kColumnGap);
+        Place(grades, k, left, 74, kGradeWidth, 256).isList = true;
+        Place(totals, k, left, 340, kGradeWidth, 20);
+    }
+    Element& caption = Place(w.AddFamily("Label2", 1, 1), 0, kMargin, 340, kNumberWidth, 20);
+    caption.text = "输赢总分：";
+    AddCloseButton(w);
+}
+
+SceneWindow& Window(Scene& scene, std::string_view name, void (*build)(SceneWindow&)) {
+    const bool fresh = scene.FindFloating(name) == nullptr;
+    SceneWindow& w = scene.Floating(name);
+    if (fresh) build(w);
+    return w;
+}
+
+void CentreOverTable(const Client& client, SceneWindow& w) {
+    const SceneWindow& table = client.scene.table;
+    w.left = table.left + (table.width - w.width) / 2;
+    w.top = table.top + (table.height - w.height) / 2;
+}
+
+// The list row under the pointer, or -1 below the last line.
+int RowAt(const Element& list, double y) {
+    if (y < list.top) return -1;
+    const int row = list.topRow + static_cast<int>((y - list.top) / kListRowHeight);
+    return row < static_cast<int>(list.lines.size()) ? row : -1;
+}
+
+void Select(Element& list, int row) {
+    list.selectedRow = row < static_cast<int>(list.lines.size()) ? row : -1;
+}
+
+// The history row's own hand number: the row shows it, so a double-click loads that hand even
+// when the rows and the hand numbers have drifted apart (a counter reset mid-match).
+int HandNumberOfRow(Client& client, int row) {
+    const Element& numbers = HandNumberList(client);
+    if (row >= 0 && row < static_cast<int>(numbers.lines.size())) {
+        std::string_view text = numbers.lines[static_cast<std::size_t>(row)];
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        int n = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec == std::errc() && end == text.data() + text.size() && n > 0) return n;
+    }
+    return row + 1;
+}
+
+bool HandleHistoryInput(Client& client, const InputEvent& event) {
+    SceneWindow& w = HistoryWindow(client.scene);
+    const bool press = event.kind == InputKind::Click || event.kind == InputKind::MouseDown;
+    if (event.element == "Image1" && press) {
+        w.visible = false;
+        return true;
+    }
+    const bool onNumbers = event.element == "Num";
+    const bool onGrade = event.element == "Grade" && event.index >= 0 && event.index < 4;
+    if (!onNumbers && !onGrade) return true;
+    Element& hit = onNumbers ? HandNumberList(client) : HistoryList(client, event.index);
+    const int row = RowAt(hit, event.y);
+    if (event.kind == InputKind::DoubleClick) {
+        if (row < 0) return true;
+        LoadHandRecord(client, HandNumberOfRow(client, row));
+        SceneWindow& score = ResultWindow(client.scene);
+        score.visible = true;
+        score.minimized = false;
+        return true;
+    }
+    if (press) {
+        if (row >= 0) Select(hit, row);
+        const int selected = hit.selectedRow;
+        Select(HandNumberList(client), selected);
+        for (int k = 0; k < 4; ++k) Select(HistoryList(client, k), selected);
+    }
+    return true;
+}
+
+bool HandleScoreInput(Client& client, const InputEvent& event) {
+    SceneWindow& w = ResultWindow(client.scene);
+    const bool press = event.kind == InputKind::Click || event.kind == InputKind::MouseDown;
+    if (event.element == "Image1" && press) {
+        w.visible = false;
+        return true;
+    }
+    if (event.element != "State" || event.index < 0 || event.index >= kResultListCount || !press) {
+        return true;
+    }
+    Element& hit = ResultList(client, event.index);
+    const int row = RowAt(hit, event.y);
+    if (row >= 0) Select(hit, row);
+    // The detail lists move together: lower lists follow, and the four detail lists follow each
+    // other.
+    for (int j = 0; j < kResultListCount; ++j) {
+        if (j == event.index) continue;
+        if (j < event.index || (event.index < 4 && j < 4)) {
+            Element& other = ResultList(client, j);
+            other.selectedRow = hit.selectedRow;
+            other.topRow = hit.topRow;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SceneWindow& ResultWindow(Scene& scene) {
+    return Window(scene, kScore, BuildResultWindow);
+}
+SceneWindow& HistoryWindow(Scene& scene) {
+    return Window(scene, kHero, BuildHistoryWindow);
+}
+
+Element& ResultList(Client& client, int list) {
+    return ResultWindow(client.scene).At("State", static_cast<std::size_t>(list));
+}
+Element& HandNumberList(Client& client) {
+    return HistoryWindow(client.scene).At("Num");
+}
+Element& HistoryList(Client& client, int view) {
+    return HistoryWindow(client.scene).At("Grade", static_cast<std::size_t>(view));
+}
+Element& HistoryTotal(Client& client, int view) {
+    return HistoryWindow(client.scene).At("sumScore", static_cast<std::size_t>(view));
+}
+
+void ClearHistory(Client& client) {
+    for (Element* list : {&HandNumberList(client), &HistoryList(client, 0), &HistoryList(client, 1),
+                          &HistoryList(client, 2), &HistoryList(client, 3)}) {
+        list->lines.clear();
+        list->selectedRow = -1;
+        list->topRow = 0;
+    }
+    for (int k = 0; k < 4; ++k) HistoryTotal(client, k).text.clear();
+}
+
+void ShowHistoryWindow(Client& client) {
+    SceneWindow& w = HistoryWindow(client.scene);
+    CentreOverTable(client, w);
+    w.visible = true;
+    w.minimized = false;
+    // The hand numbers scroll with the seat lists so that their rows stay side by side.
+    for (Element* list : {&HandNumberList(client), &HistoryList(client, 0), &HistoryList(client, 1),
+                          &HistoryList(client, 2), &HistoryList(client, 3)}) {
+        if (!list->lines.empty()) list->topRow = static_cast<int>(list->lines.size()) - 1;
+    }
+}
+
+bool HandleResultWindowsInput(Client& client, const InputEvent& event) {
+    if (event.window == kScore) return HandleScoreInput(client, event);
+    if (event.window == kHero) return HandleHistoryInput(client, event);
+    return false;
+}
+
+}  // namespace tarvex

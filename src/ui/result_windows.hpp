@@ -1,0 +1,35 @@
+#pragma once
+// The two floating result windows: the result window (Score) with one hand's details and the
+// history window (Hero) with a row per hand of the match and the running totals.
+#include <string>
+
+namespace tarvex {
+
+struct Client;
+struct InputEvent;
+class SceneWindow;
+struct Scene;
+struct Element;
+
+inline constexpr double kListRowHeight = 16;  // pixels per line of a list
+
+// The windows with all their elements, built on first use.
+SceneWindow& ResultWindow(Scene& scene);
+SceneWindow& HistoryWindow(Scene& scene);
+
+// Result lists 0..3 hold each seat's settlement and breakdown, 4..7 each seat's final line.
+Element& ResultList(Client& client, int list);
+// History lists: the hand numbers and, per seat, the money of each hand.
+Element& HandNumberList(Client& client);
+Element& HistoryList(Client& client, int view);
+Element& HistoryTotal(Client& client, int view);
+
+// Empties the hand-number list, the four per-seat lists and the four totals (a new match).
+void ClearHistory(Client& client);
+// Centred over the table window, shown, each non-empty seat list scrolled to its last row.
+void ShowHistoryWindow(Client& client);
+
+// Mouse and close input on the two windows; false for every other window.
+bool HandleResultWindowsInput(Client& client, const InputEvent& event);
+
+}  // namespace tarvex

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hand/hand_records.hpp"
+#include "hand/settlement.hpp"
+#include "result_support.hpp"
+#include "ui/result_windows.hpp"
+#include "ui/status_area.hpp"
+
+namespace tarvex {
+namespace {
+
+using testing::HandResultFrame;
+using testing::ResultItemFrames;
+using testing::SeatedHarness;
+using testing::SeatResult;
+using Lines = std::vector<std::string>;
+
+constexpr int kCoins = 1;
+constexpr int kBars = 2;
+
+// A won hand: seat 2 wins a plain hand (屁胡) off seat 0, who pays 300 and is capped (金顶);
+// seat 1 pays nothing but scored; seat 3 plays in gold bars and is capped too.
+class SettlementTest : public ::testing::Test {
+  protected:
+    SettlementTest() {
+        const char* titles[] = {"新手", "高手", "大侠", "富豪"};
+        const char* names[] = {"Ann", "Bob", "Cat", "Dan"};
+        for (std::size_t v = 0; v < 4; ++v) {
+            c.profiles[v].Title = titles[v];
+            c.profiles[v].Nickname = names[v];
+            c.profiles[v].Balance = 1000;
+            c.profiles[v].Points = 500;
+        }
+        c.profiles[0].Balance = 100;
+        c.profiles[0].Points = 50;
+        c.hand.HandNumber = 1;
+        c.hand.HandInProgress = kSet;
+        c.hand.TableResetDone = kSet;
+        dir = std::filesystem::temp_directory_path() /
+              ("tarvex-settle-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        h.files.programDirectory = dir.string();
+    }
+    ~SettlementTest() override { std::filesystem::remove_all(dir); }
+
+    void PlayWonHand(std::int64_t payerAmount = -300) {
+        h.Deliver({HandResultFrame(0, -10, 4), HandResultFrame(1, 3, 4), HandResultFrame(2, 15, 9),
+                   HandResultFrame(3, 0, 2)});
+        SeatResult payer, idle, winner, bars;
+        payer.items[6] = 1;  // dealt in
+        payer.amount = payerAmount;
+        payer.capBits = 0x2;
+        winner.items[0] = 1;  // 屁胡
+        winner.items[1] = 1;  // a red-dragon kong
+        winner.items[9] = 1;  // the dealer
+        winner.amount = 400;
+        bars.capBits = 0x3;
+        for (SeatResult* r : {&payer, &idle, &winner, &bars}) {
+            r->items[11] = 5;
+            r->items[13] = kCoins;
+            r->lianlai = 2;
+        }
+        bars.items[13] = kBars;
+        for (int v = 0; v < 4; ++v) {
+            const SeatResult* r[] = {&payer, &idle, &winner, &bars};
+            h.Deliver(ResultItemFrames(v, *r[v]));
+        }
+    }
+
+    SeatedHarness h;
+    Client& c = h.c();
+    std::filesystem::path dir;
+};
+
+TEST_F(SettlementTest, ListsCarryBreakdownsCapsAndAlignedSeparators) {
+    PlayWonHand();
+    EXPECT_EQ(c.table.WinnerSeat, 2) << "the seat with a gain wins when no win was shown";
+    EXPECT_EQ(ResultList(c, 0).lines,
+              (Lines{"   房间条数： 5", "   连赖  ×4", "--------------------", "[大侠]Cat",
+                     "   屁胡：   4", "", "   红中杠： 1 番", "   庄家：   1 番",
+                     "--------------------", "[新手]Ann", "   点炮：   1 番", "",
+                     "====================", "总分：-10金币", "", "金顶", "最终分：-300金币"}));
+    // The winner's own list has no breakdown block; its gain shows no cap.
+    EXPECT_EQ(ResultList(c, 2).lines,
+              (Lines{"   房间条数： 5", "   连赖  ×4", "", "", "", "", "", "", "", "", "", "",
+                     "====================", "总分：15金币", "", "", "最终分：400金币"}));
+    // Gold bars: one more space after the colon, and the cap shows whatever the sign.
+    const Lines& bars = ResultList(c, 3).lines;
+    ASSERT_EQ(bars.size(), 17u);
+    EXPECT_EQ(bars[4], "   屁胡：   2") << "the pattern's number is the list's own PairFan";
+    EXPECT_EQ(Lines(bars.begin() + 12, bars.end()),
+              (Lines{"====================", "总分： 0金条", "", "金顶", "最终分：0金条"}));
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(ResultList(c, s).lines.at(12), "====================") << "list " << s;
+    EXPECT_EQ(ResultList(c, 4).lines, Lines{"最终分：-300金币"});
+    EXPECT_EQ(ResultList(c, 7).lines, Lines{"最终分：0金条"});
+}
+
+TEST_F(SettlementTest, TotalsBalancesPointsWinsAndHistory) {
+    PlayWonHand();
+    EXPECT_EQ(c.results.MatchTotal, (std::array<double, 4>{-300, 0, 400, 0}));
+    EXPECT_EQ(c.profiles[0].Balance, 0) << "a balance never goes below 0";
+    EXPECT_EQ(c.profiles[0].Points, 1) << "points never go below 1";
+    EXPECT_EQ(c.profiles[2].Balance, 1400);
+    EXPECT_EQ(c.profiles[2].Points, 900);
+    EXPECT_EQ(c.scene.table.At("Cash", 0).text, "0金币");
+    EXPECT_EQ(c.scene.table.At("Cash", 3).text, "1000金条");
+    // Seat 1 gained nothing but scored: a win; seat 3 neither: a loss.
+    EXPECT_EQ((std::array<int, 4>{c.profiles[0].Wins, c.profiles[1].Wins, c.profiles[2].Wins,
+                                  c.profiles[3].Wins}),
+              (std::array<int, 4>{0, 1, 1, 0}));
+    EXPECT_EQ((std::array<int, 4>{c.profiles[0].Losses, c.profiles[1].Losses, c.profiles[2].Losses,
+                                  c.profiles[3].Losses}),
+              (std::array<int, 4>{1, 0, 0, 1}));
+    EXPECT_EQ(HandNumberList(c).lines, Lines{"           1"});
+    EXPECT_EQ(HistoryList(c, 0).lines, Lines{"     -300金币"});
+    EXPECT_EQ(HistoryList(c, 3).lines, Lines{"        0金条"});
+    EXPECT_EQ(HistoryTotal(c, 2).text, "400金币");
+
+    EXPECT_TRUE(ResultWindow(c.scene).visible);
+    EXPECT_EQ(StatusLine(c, 0), "请点击【继续】按钮继续游戏！");
+    EXPECT_EQ(StatusLine(c, 1), "游戏将在15秒内开始");
+    EXPECT_EQ(c.buttons.StartLocked, kClear);
+    EXPECT_EQ(c.hand.HandInProgress, kClear);
+    EXPECT_EQ(c.hand.TableResetDone, kClear);
+    EXPECT_TRUE(SlotOf(c, TickSlotId::RestartCountdown).armed);
+    EXPECT_TRUE(std::filesystem::exists(HandRecordPath(c)));
+
+    // A second hand adds to the match totals.
+    h.c().hand.HandNumber = 2;
+    c.table.WinnerSeat = -1;
+    c.results.resultFrameCounter = 0;
+    for (auto& items : c.results.ResultItems) items.fill(0);
+    PlayWonHand(-50);
+    EXPECT_EQ(c.results.MatchTotal[0], -350);
+    EXPECT_EQ(HistoryTotal(c, 0).text, "-350金币");
+    EXPECT_EQ(HandNumberList(c).lines, (Lines{"           1", "           2"}));
+}
+
+TEST_F(SettlementTest, NoWinnerLeavesTheBlocksOut) {
+    h.Deliver({HandResultFrame(0, -1, 0), HandResultFrame(1, 0, 0), HandResultFrame(2, 0, 0),
+               HandResultFrame(3, 0, 0)});
+    for (int v = 0; v < 4; ++v) {
+        SeatResult r;
+        r.items[13] = kCoins;
+        r.amount = v == 0 ? -20 : 0;
+        h.Deliver(ResultItemFrames(v, r));
+    }
+    EXPECT_EQ(c.table.WinnerSeat, -1);
+    EXPECT_EQ(ResultList(c, 1).lines, (Lines{"   房间条数： 0", "", "====================",
+                                             "总分：0金币", "", "", "最终分：0金币"}));
+}
+
+TEST_F(SettlementTest, RobbedKongShowsThePayersBlockAndKongLines) {
+    h.Deliver({HandResultFrame(0, 20, 3), HandResultFrame(1, -20, 3), HandResultFrame(2, 0, 3),
+               HandResultFrame(3, 0, 3)});
+    SeatResult robber, robbed, other;
+    robber.items[0] = 65;  // 抢杠屁胡
+    robber.amount = 200;
+    robbed.items[3] = 1;
+    robbed.amount = -200;
+    for (SeatResult* r : {&robber, &robbed, &other}) r->items[13] = kCoins;
+    h.Deliver(ResultItemFrames(0, robber));
+    h.Deliver(ResultItemFrames(1, robbed));
+    h.Deliver(ResultItemFrames(2, other));
+    h.Deliver(ResultItemFrames(3, other));
+    // The robber's list shows the payer's block; 杠进 and 杠出 come once in the robber's turn of
+    // the seat loop (so the payer's list, not yet begun, opens with it) and again after the totals.
+    EXPECT_EQ(
+        ResultList(c, 0).lines,
+        (Lines{"   房间条数： 0", "--------------------", "[高手]Bob", "   明杠：   1 番",
+               "--------------------", "[新手]Ann", "   抢杠屁胡：3", "", "   杠进", "",
+               "====================", "总分：20金币", "", "", "   杠进", "最终分：200金币"}));
+    EXPECT_EQ(ResultList(c, 1).lines, (Lines{"   杠出", "   房间条数： 0", "", "", "", "", "", "",
+                                             "", "", "====================", "总分：-20金币", "",
+                                             "", "   杠出", "最终分：-200金币"}));
+}
+
+TEST(Settlement, SeparatorsAlignFromNineTwelveTenAndElevenLines) {
+    testing::Harness h;
+    Client& c = h.c();
+    const int own[4] = {9, 12, 10, 11};
+    for (int s = 0; s < 4; ++s) {
+        Lines& lines = ResultList(c, s).lines;
+        lines.assign(static_cast<std::size_t>(own[s] - 1), "x");
+        lines.push_back("====================");
+        lines.push_back("after");
+    }
+    AlignSeparators(c, own);
+    const std::size_t inserted[4] = {4, 1, 3, 2};
+    for (int s = 0; s < 4; ++s) {
+        const Lines& lines = ResultList(c, s).lines;
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(own[s]) + 1 + inserted[s]) << s;
+        EXPECT_EQ(lines.at(12), "====================") << s;
+        EXPECT_EQ(lines.at(static_cast<std::size_t>(own[s]) - 2), "x") << s;
+        for (std::size_t i = static_cast<std::size_t>(own[s]) - 1; i < 12; ++i)
+            EXPECT_EQ(lines[i], "") << s;
+    }
+}
+
+TEST(Settlement, CapNamesAndCurrency) {
+    EXPECT_STREQ(CapName(1), "封顶");
+    EXPECT_STREQ(CapName(2), "金顶");
+    EXPECT_STREQ(CapName(4), "光明顶");
+    EXPECT_STREQ(CapName(8), "哈巴顶");
+    EXPECT_EQ(CapName(3), nullptr);
+    EXPECT_EQ(CapName(0), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvex

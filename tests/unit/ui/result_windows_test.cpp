@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/events.hpp"
+#include "fakes.hpp"
+#include "hand/hand_records.hpp"
+#include "ui/input_event.hpp"
+#include "ui/result_windows.hpp"
+#include "ui/scene.hpp"
+
+namespace tarvex {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+InputEvent On(const std::string& window, InputKind kind, const std::string& element, int index,
+              double y) {
+    InputEvent e;
+    e.window = window;
+    e.kind = kind;
+    e.element = element;
+    e.index = index;
+    e.y = y;
+    return e;
+}
+
+// The y of row r of a list that shows its first line at the top.
+double RowY(const Element& list, int row) {
+    return list.top + (row + 0.5) * kListRowHeight;
+}
+
+class ResultWindowsTest : public ::testing::Test {
+  protected:
+    ResultWindowsTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("tarvex-windows-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        h.files.programDirectory = dir.string();
+        for (int hand = 1; hand <= 3; ++hand) {
+            HandNumberList(c).lines.push_back("           " + std::to_string(hand));
+            for (int k = 0; k < 4; ++k)
+                HistoryList(c, k).lines.push_back("      " + std::to_string(hand * 10 + k) +
+                                                  "金币");
+        }
+    }
+    ~ResultWindowsTest() override { std::filesystem::remove_all(dir); }
+
+    testing::Harness h;
+    Client& c = h.c();
+    std::filesystem::path dir;
+};
+
+TEST_F(ResultWindowsTest, BothWindowsCarryTheirCaptionsAndNames) {
+    const SceneWindow& score = ResultWindow(c.scene);
+    const SceneWindow& hero = HistoryWindow(c.scene);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(score.At("ID", k).text, "玩家" + std::to_string(k));
+        EXPECT_EQ(hero.At("ID", k).text, "玩家" + std::to_string(k));
+    }
+    EXPECT_EQ(hero.At("Label1").text, "点击查看明细");
+    EXPECT_EQ(hero.At("Label2").text, "输赢总分：");
+    EXPECT_EQ(score.FindFamily("State")->items.size(), 8u);
+    EXPECT_FALSE(score.visible);
+    EXPECT_FALSE(hero.visible);
+}
+
+TEST_F(ResultWindowsTest, SelectingARowSelectsItInEveryHistoryList) {
+    OnInput(c, On("Hero", InputKind::Click, "Grade", 2, RowY(HistoryList(c, 2), 1)));
+    EXPECT_EQ(HandNumberList(c).selectedRow, 1);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).selectedRow, 1) << k;
+    OnInput(c, On("Hero", InputKind::MouseDown, "Num", 0, RowY(HandNumberList(c), 2)));
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).selectedRow, 2) << k;
+    // Below the last row nothing new is selected.
+    OnInput(c, On("Hero", InputKind::Click, "Grade", 0, RowY(HistoryList(c, 0), 7)));
+    EXPECT_EQ(HistoryList(c, 3).selectedRow, 2);
+}
+
+TEST_F(ResultWindowsTest, DoubleClickLoadsTheRowsHandIntoTheResultWindow) {
+    ResultList(c, 0).lines = {"hand two"};
+    ASSERT_TRUE(WriteHandRecord(c, 2));
+    ResultList(c, 0).lines = {"now"};
+    OnInput(c, On("Hero", InputKind::DoubleClick, "Grade", 3, RowY(HistoryList(c, 3), 1)));
+    EXPECT_EQ(ResultList(c, 0).lines, Lines{"hand two"});
+    EXPECT_TRUE(ResultWindow(c.scene).visible);
+    // The row of a drawn hand has no section: the lists stay as they are.
+    OnInput(c, On("Hero", InputKind::DoubleClick, "Num", 0, RowY(HandNumberList(c), 0)));
+    EXPECT_EQ(ResultList(c, 0).lines, Lines{"hand two"});
+}
+
+TEST_F(ResultWindowsTest, DoubleClickFollowsTheRowsOwnHandNumber) {
+    // The hand counter started again mid-match: the third row shows hand 1.
+    HandNumberList(c).lines[2] = "           1";
+    ResultList(c, 1).lines = {"hand one"};
+    ASSERT_TRUE(WriteHandRecord(c, 1));
+    ResultList(c, 1).lines = {"hand three"};
+    ASSERT_TRUE(WriteHandRecord(c, 3));
+    OnInput(c, On("Hero", InputKind::DoubleClick, "Grade", 0, RowY(HistoryList(c, 0), 2)));
+    EXPECT_EQ(ResultList(c, 1).lines, Lines{"hand one"});
+}
+
+TEST_F(ResultWindowsTest, ResultListsMoveTogether) {
+    for (int i = 0; i < 8; ++i) ResultList(c, i).lines = {"a", "b", "c", "d"};
+    OnInput(c, On("Score", InputKind::Click, "State", 2, RowY(ResultList(c, 2), 3)));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ResultList(c, i).selectedRow, 3) << i;
+    for (int i = 4; i < 8; ++i) EXPECT_EQ(ResultList(c, i).selectedRow, -1) << i;
+    OnInput(c, On("Score", InputKind::Click, "State", 5, RowY(ResultList(c, 5), 0)));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ResultList(c, i).selectedRow, 0) << "lower lists follow " << i;
+    EXPECT_EQ(ResultList(c, 6).selectedRow, -1);
+}
+
+TEST_F(ResultWindowsTest, CloseButtonsHideAndShowingHistoryScrollsToTheLastRow) {
+    ShowHistoryWindow(c);
+    const SceneWindow& hero = HistoryWindow(c.scene);
+    EXPECT_TRUE(hero.visible);
+    EXPECT_DOUBLE_EQ(hero.left, (c.scene.table.width - hero.width) / 2 + c.scene.table.left);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).topRow, 2);
+    EXPECT_EQ(HandNumberList(c).topRow, 2) << "the numbers stay beside their rows";
+    OnInput(c, On("Hero", InputKind::Click, "Image1", 0, 5));
+    EXPECT_FALSE(hero.visible);
+    ResultWindow(c.scene).visible = true;
+    OnInput(c, On("Score", InputKind::Click, "Image1", 0, 5));
+    EXPECT_FALSE(ResultWindow(c.scene).visible);
+    ClearHistory(c);
+    EXPECT_TRUE(HandNumberList(c).lines.empty());
+    EXPECT_TRUE(HistoryList(c, 1).lines.empty());
+}
+
+}  // namespace
+}  // namespace tarvex
