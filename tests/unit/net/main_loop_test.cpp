@@ -130,6 +130,7 @@ TEST_F(MainLoop, CountdownsStepOncePerSecondAndOnlyWhenLoggedIn) {
     Client& c = h.c();
     ArmSlot(c, TickSlotId::TurnCountdown);
     ArmSlot(c, TickSlotId::RestartCountdown);
+    c.input.CountdownSeconds = 100;  // the restart countdown keeps stepping through the test
     h.Ticks(40);  // not logged in: no step at all
     EXPECT_EQ(SlotOf(c, TickSlotId::TurnCountdown).lastStep, 0.0);
 
