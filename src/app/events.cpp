@@ -7,6 +7,7 @@
 #include "app/state_snapshot.hpp"
 #include "net/frame_codec.hpp"
 #include "net/main_loop.hpp"
+#include "ui/hit_test.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/window_frame.hpp"
 
@@ -40,6 +41,7 @@ void RunWindowMessage(Client& client, const WindowMessage& message) {
 }
 
 void RunInput(Client& client, const InputEvent& event) {
+    MirrorTypedText(client, event);
     if (event.kind == InputKind::WindowMinimised || event.kind == InputKind::WindowRestored) {
         SetMinimised(client, event.kind == InputKind::WindowMinimised);
     } else if (!HandleFrameInput(client, event) && !HandleResultWindowsInput(client, event)) {

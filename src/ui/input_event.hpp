@@ -21,6 +21,10 @@ enum class InputKind : std::uint8_t {
     WindowRestored
 };
 
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
 struct InputEvent {
     InputKind kind = InputKind::Click;
     std::string window = "Table";  // the scene window the event belongs to
@@ -28,6 +32,7 @@ struct InputEvent {
     int index = 0;
     double x = 0;  // in the window's client pixels
     double y = 0;
+    int button = 0;     // mouse button of presses and releases: kLeftButton, ...
     int key = 0;        // key code for key events
     int modifiers = 0;  // 1 shift, 2 control, 4 alt
     std::string text{};  // for TextChanged

@@ -27,6 +27,9 @@ struct Element {
     // Table elements lie in the table area; the painted frame's own elements (caption, frame
     // buttons, drag area) lie in the window's coordinates.
     bool inWindowFrame = false;
+    // Text the player types (the chat line): the renderer puts a real text field there and
+    // reports its changes; the core may still set the text.
+    bool editable = false;
     // Lists (result, history, chat and phrase lists) hold lines instead of text.
     bool isList = false;
     std::vector<std::string> lines;

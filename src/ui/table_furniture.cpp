@@ -94,6 +94,8 @@ void AddTableFurniture(SceneWindow& table) {
     table.At("lcaption").text = "Tarvex";
     for (Element& e : table.FindFamily("ImgShow")->items) e.tooltip = "打开视频";
     for (Element& e : table.FindFamily("Operation")->items) e.enabled = false;
+    table.At("Chat").editable = true;
+    table.At("Chat").fontSize = 10;
 }
 
 }  // namespace tarvex

@@ -24,6 +24,8 @@ inline constexpr int kTilesPerSide = 34;
 // Design sizes (before scaling) the turn handlers switch TileStep between.
 inline constexpr std::array<TileSize, 4> kWallTileSize{{{36, 50}, {48, 35}, {30, 36}, {48, 35}}};
 inline constexpr std::array<TileSize, 4> kHandTileSize{{{48, 78}, {35, 66}, {37, 50}, {35, 66}}};
+inline constexpr std::array<TileSize, 4> kMeldTileSize{{{45, 60}, {45, 35}, {34, 40}, {45, 35}}};
+inline constexpr std::array<TileSize, 4> kDiscardTileSize{{{36, 50}, {48, 35}, {30, 36}, {48, 35}}};
 
 // A design size scaled and rounded to whole pixels, as TileStep keeps it.
 TileSize ScaledTileSize(const LayoutState& layout, TileSize design);

@@ -132,7 +132,7 @@ bool HandleFrameInput(Client& client, const InputEvent& event) {
         if (event.kind == InputKind::MouseMove && frame.FrameHoverReset == kClear) {
             frame.FrameHoverReset = kSet;
             BothNormal(client);
-        } else if (event.kind == InputKind::MouseDown && event.key == 0) {
+        } else if (event.kind == InputKind::MouseDown && event.button == kLeftButton) {
             // Dragging the title band moves the window natively; the floating chat and phrase
             // windows would be left behind, so they close first.
             HideIfOpen(client, "Talk");

@@ -31,8 +31,16 @@ void PaintPicture(QPainter& painter, const QRectF& rect, int picture) {
 
 }  // namespace
 
-void PaintSceneWindow(QPainter& painter, const SceneWindow& window) {
-    painter.fillRect(QRectF(0, 0, window.width, window.height), QColor(22, 92, 58));
+QString PlainTooltip(const QString& text) {
+    // Qt guesses whether a tooltip is rich text; escaping inside a paragraph always makes it
+    // rich text whose content is exactly the original characters.
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea) {
+    if (tableArea.isEmpty()) tableArea = QRectF(0, 0, window.width, window.height);
+    const QPointF tableOrigin = tableArea.topLeft();
+    painter.fillRect(tableArea, QColor(22, 92, 58));
 
     struct Item {
         int z;
@@ -53,8 +61,10 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window) {
 
     for (const Item& item : items) {
         const Element& e = *item.element;
-        const QRectF rect(e.left, e.top, e.width, e.height);
-        if (e.picture != 0 && e.width > 0 && e.height > 0) PaintPicture(painter, rect, e.picture);
+        const QPointF origin = e.inWindowFrame ? QPointF() : tableOrigin;
+        const QRectF rect(e.left + origin.x(), e.top + origin.y(), e.width, e.height);
+        // The frame buttons' looks are design pictures painted with the frame.
+        if (e.picture != 0 && !e.inWindowFrame && e.width > 0 && e.height > 0) PaintPicture(painter, rect, e.picture);
         const std::string* text = &e.text;
         if (e.isList && !e.lines.empty()) text = &e.lines.at(std::clamp(e.topRow, 0, static_cast<int>(e.lines.size()) - 1));
         if (!text->empty()) {
@@ -62,8 +72,11 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window) {
             font.setPointSizeF(std::max(1.0, e.fontSize));
             painter.setFont(font);
             painter.setPen(ColourOf(e.colour));
-            // drawText with a plain QString never interprets markup.
+            // drawText with a plain QString never interprets markup; a label shows only what fits.
+            painter.save();
+            painter.setClipRect(rect);
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(*text));
+            painter.restore();
         }
     }
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <QRectF>
+#include <QString>
+
 class QPainter;
 
 namespace tarvex {
@@ -6,8 +9,13 @@ class SceneWindow;
 namespace qt {
 
 // Draws a scene window's elements in stacking order: pictures stretched to the element, text
-// and list lines as plain text (never rich text).
-void PaintSceneWindow(QPainter& painter, const SceneWindow& window);
+// and list lines as plain text (never rich text). The table area (the whole window when empty)
+// gets the background; its elements are drawn shifted to its corner, while the painted frame's
+// own elements stay in window coordinates.
+void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea = {});
+
+// A tooltip that shows its text as the characters it is made of, whatever markup they spell.
+QString PlainTooltip(const QString& text);
 
 }  // namespace qt
 }  // namespace tarvex

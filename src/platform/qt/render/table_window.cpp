@@ -1,57 +1,173 @@
 #include "platform/qt/render/table_window.hpp"
 
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-
-#include <algorithm>
-#include <tuple>
+#include <QPainterPath>
+#include <QToolTip>
+#include <QWindow>
 
 #include "app/client.hpp"
 #include "app/events.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/scene_painter.hpp"
+#include "ui/hit_test.hpp"
 
 namespace tarvex::qt {
+namespace {
 
-TableWindow::TableWindow(Client& client, CoreLink& link) : client_(client), link_(link) {
+int ModifiersOf(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+const QImage& NoPicture(const std::string&) {
+    static const QImage kNone;
+    return kNone;
+}
+
+int ButtonOf(Qt::MouseButton b) {
+    return b == Qt::LeftButton ? kLeftButton : b == Qt::RightButton ? kRightButton : kMiddleButton;
+}
+
+}  // namespace
+
+QCursor MakeHandCursor() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hand;
+    // Index finger up, three folded fingers, thumb to the left: the hot spot is the fingertip.
+    hand.addRoundedRect(QRectF(9, 1, 5, 16), 2.5, 2.5);
+    hand.addRoundedRect(QRectF(13.5, 8, 5, 10), 2.5, 2.5);
+    hand.addRoundedRect(QRectF(18, 9, 5, 10), 2.5, 2.5);
+    hand.addRoundedRect(QRectF(22.5, 10.5, 4.5, 9), 2.2, 2.2);
+    hand.addRoundedRect(QRectF(9, 14, 18, 13), 4, 4);
+    QPainterPath thumb;
+    thumb.moveTo(10, 22);
+    thumb.lineTo(4, 15);
+    thumb.quadTo(2, 12, 5, 12);
+    thumb.lineTo(11, 17);
+    hand = hand.united(thumb).simplified();
+    p.setPen(QPen(QColor(20, 20, 20), 1.4));
+    p.setBrush(Qt::white);
+    p.drawPath(hand);
+    p.end();
+    return QCursor(pixmap, 11, 1);
+}
+
+TableWindow::TableWindow(Client& client, CoreLink& link)
+    : client_(client), link_(link), design_(NoPicture), handCursor_(MakeHandCursor()) {
+    // The window paints its own frame when it is larger than the table.
+    setWindowFlag(Qt::FramelessWindowHint);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    chat_ = new QLineEdit(this);
+    chat_->setFrame(false);
+    chat_->setMaxLength(200);
+    chat_->hide();
+    QObject::connect(chat_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        InputEvent input;
+        input.kind = InputKind::TextChanged;
+        input.element = "Chat";
+        input.text = text.toStdString();
+        Send(std::move(input));
+    });
+    QObject::connect(chat_, &QLineEdit::returnPressed, this, [this] {
+        InputEvent input;
+        input.kind = InputKind::KeyDown;
+        input.element = "Chat";
+        input.key = 13;
+        Send(std::move(input));
+    });
     SyncWithScene();
 }
 
+void TableWindow::SyncChatField() {
+    const Element* chat = nullptr;
+    if (const ElementFamily* family = client_.scene.table.FindFamily("Chat"))
+        chat = &family->items.at(0);
+    if (chat == nullptr || !chat->visible) {
+        chat_->hide();
+        return;
+    }
+    const LayoutState& l = client_.layout;
+    chat_->setGeometry(
+        QRectF(chat->left + l.tableLeft, chat->top + l.tableTop, chat->width, chat->height)
+            .toRect());
+    const QString text = QString::fromStdString(chat->text);
+    if (chat_->text() != text) chat_->setText(text);  // setText never interprets markup
+    chat_->setEnabled(chat->enabled);
+    QFont font = chat_->font();
+    font.setPointSizeF(std::max(1.0, chat->fontSize));
+    chat_->setFont(font);
+    chat_->show();
+}
+
 void TableWindow::SyncWithScene() {
+    if (syncing_) return;
+    syncing_ = true;
     const SceneWindow& scene = client_.scene.table;
     const QSize wanted(static_cast<int>(scene.width), static_cast<int>(scene.height));
     if (size() != wanted) setFixedSize(wanted);
-    if (scene.minimized != isMinimized()) {
-        if (scene.minimized) showMinimized();
-        else showNormal();
+    const QPoint place(static_cast<int>(scene.left), static_cast<int>(scene.top));
+    if (isVisible() && !isMinimized() && pos() != place) move(place);
+    if (isVisible() && scene.minimized != isMinimized()) {
+        if (scene.minimized)
+            showMinimized();
+        else
+            showNormal();
     }
+    SyncChatField();
+
+    WindowFrame& frame = client_.frame;
+    if (frame.raiseRequested) {
+        frame.raiseRequested = false;
+        raise();
+        activateWindow();
+    }
+    if (frame.focusChat) {
+        frame.focusChat = false;
+        if (chat_->isVisible() && chat_->isEnabled()) chat_->setFocus();
+    }
+    syncing_ = false;
     update();
 }
 
 void TableWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintSceneWindow(painter, client_.scene.table);
+    painter.fillRect(rect(), QColor(60, 40, 20));
+    PaintWindowFrame(painter, client_.frame, design_);
+    const LayoutState& l = client_.layout;
+    PaintSceneWindow(painter, client_.scene.table,
+                     QRectF(l.tableLeft, l.tableTop, l.tableWidth, l.tableHeight));
+    PaintFrameButtons(painter, client_.frame, client_.scene.table, design_);
 }
 
-TableWindow::Hit TableWindow::TopmostAt(double x, double y) const {
-    Hit best;
-    int bestZ = 0;
-    for (const ElementFamily& family : client_.scene.table.Families()) {
-        for (std::size_t i = 0; i < family.items.size(); ++i) {
-            const Element& e = family.items[i];
-            if (!e.visible || x < e.left || y < e.top || x >= e.left + e.width || y >= e.top + e.height) continue;
-            // Later families and later elements cover earlier ones at the same z.
-            if (best.family == nullptr || e.z >= bestZ) {
-                best = Hit{family.name.c_str(), static_cast<int>(i)};
-                bestZ = e.z;
-            }
-        }
+InputEvent TableWindow::PointerEvent(InputKind kind, QPointF at) const {
+    const LayoutState& l = client_.layout;
+    const ElementHit hit = TopmostAt(client_.scene.table, at.x(), at.y(), l.tableLeft, l.tableTop);
+    InputEvent input;
+    input.kind = kind;
+    if (hit.family != nullptr) {
+        input.element = *hit.family;
+        input.index = hit.index;
+        const Element& e =
+            client_.scene.table.At(input.element, static_cast<std::size_t>(hit.index));
+        // Coordinates inside the element hit, as the element's own handlers expect them.
+        input.x = at.x() - e.left - (e.inWindowFrame ? 0 : l.tableLeft);
+        input.y = at.y() - e.top - (e.inWindowFrame ? 0 : l.tableTop);
+    } else {
+        input.x = at.x() - l.tableLeft;
+        input.y = at.y() - l.tableTop;
     }
-    return best;
+    return input;
 }
 
 void TableWindow::Send(InputEvent event) {
@@ -59,48 +175,62 @@ void TableWindow::Send(InputEvent event) {
     SyncWithScene();
 }
 
-namespace {
-
-int ModifiersOf(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+void TableWindow::UpdateCursor(const InputEvent& hit) {
+    ElementHit h;
+    h.family = hit.element.empty() ? nullptr : &hit.element;
+    h.index = hit.index;
+    if (WantsHandCursor(client_, h))
+        setCursor(handCursor_);
+    else
+        unsetCursor();
 }
 
-}  // namespace
-
 void TableWindow::mousePressEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    const Hit hit = TopmostAt(p.x(), p.y());
-    InputEvent input;
-    input.kind = event->button() == Qt::RightButton ? InputKind::RightClick : InputKind::Click;
-    input.element = hit.family != nullptr ? hit.family : "";
-    input.index = hit.index;
-    input.x = p.x();
-    input.y = p.y();
+    InputEvent input = PointerEvent(InputKind::MouseDown, event->position());
+    input.button = ButtonOf(event->button());
     input.modifiers = ModifiersOf(event->modifiers());
-    Send(std::move(input));
+    pressedFamily_ = input.element;
+    pressedIndex_ = input.index;
+    Send(input);
+    if (client_.frame.moveRequested) {
+        client_.frame.moveRequested = false;
+        // The window system drags the window as if its caption had been pressed.
+        if (QWindow* handle = windowHandle()) handle->startSystemMove();
+        pressedIndex_ = -1;
+    }
+}
+
+void TableWindow::mouseReleaseEvent(QMouseEvent* event) {
+    InputEvent input = PointerEvent(InputKind::MouseUp, event->position());
+    input.button = ButtonOf(event->button());
+    input.modifiers = ModifiersOf(event->modifiers());
+    Send(input);
+    // A click is a press and a release on the same element.
+    if (pressedIndex_ >= 0 && input.element == pressedFamily_ && input.index == pressedIndex_) {
+        input.kind = event->button() == Qt::RightButton ? InputKind::RightClick : InputKind::Click;
+        Send(input);
+    }
+    pressedIndex_ = -1;
 }
 
 void TableWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    const Hit hit = TopmostAt(p.x(), p.y());
-    InputEvent input;
-    input.kind = InputKind::DoubleClick;
-    input.element = hit.family != nullptr ? hit.family : "";
-    input.index = hit.index;
-    input.x = p.x();
-    input.y = p.y();
+    InputEvent input = PointerEvent(InputKind::DoubleClick, event->position());
+    input.modifiers = ModifiersOf(event->modifiers());
+    pressedFamily_ = input.element;
+    pressedIndex_ = input.index;
     Send(std::move(input));
 }
 
 void TableWindow::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    const Hit hit = TopmostAt(p.x(), p.y());
+    InputEvent input = PointerEvent(InputKind::MouseMove, event->position());
+    input.modifiers = ModifiersOf(event->modifiers());
+    UpdateCursor(input);
+    Send(std::move(input));
+}
+
+void TableWindow::leaveEvent(QEvent*) {
     InputEvent input;
-    input.kind = InputKind::MouseMove;
-    input.element = hit.family != nullptr ? hit.family : "";
-    input.index = hit.index;
-    input.x = p.x();
-    input.y = p.y();
+    input.kind = InputKind::MouseLeave;
     Send(std::move(input));
 }
 
@@ -110,6 +240,45 @@ void TableWindow::keyPressEvent(QKeyEvent* event) {
     input.key = event->key();
     input.modifiers = ModifiersOf(event->modifiers());
     Send(std::move(input));
+}
+
+void TableWindow::keyReleaseEvent(QKeyEvent* event) {
+    InputEvent input;
+    input.kind = InputKind::KeyUp;
+    input.key = event->key();
+    input.modifiers = ModifiersOf(event->modifiers());
+    Send(std::move(input));
+}
+
+bool TableWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const InputEvent hit = PointerEvent(InputKind::MouseMove, help->pos());
+        QString tip;
+        if (!hit.element.empty()) {
+            tip = QString::fromStdString(
+                client_.scene.table.At(hit.element, static_cast<std::size_t>(hit.index)).tooltip);
+        }
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), PlainTooltip(tip), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TableWindow::changeEvent(QEvent* event) {
+    // Minimised or restored by the window system: the core runs its size events.
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !syncing_) {
+        const bool minimised = isMinimized();
+        if (minimised != client_.scene.table.minimized) {
+            InputEvent input;
+            input.kind = minimised ? InputKind::WindowMinimised : InputKind::WindowRestored;
+            Send(std::move(input));
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void TableWindow::closeEvent(QCloseEvent* event) {

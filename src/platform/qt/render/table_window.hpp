@@ -1,48 +1,67 @@
 #pragma once
 // Paints the core's table scene and turns mouse and keys into core input events. It decides
-// nothing itself.
+// nothing itself: hits go to the topmost element, the core answers.
+#include <QCursor>
 #include <QWidget>
 
-#include <vector>
+#include <string>
 
+#include "platform/qt/render/frame_painter.hpp"
 #include "ui/input_event.hpp"
+
+class QLineEdit;
 
 namespace tarvex {
 
 struct Client;
-struct Element;
-class SceneWindow;
 
 namespace qt {
 
 class CoreLink;
 
 class TableWindow : public QWidget {
-public:
+  public:
     TableWindow(Client& client, CoreLink& link);
 
-    // Brings the widget in line with the scene's window state (size, minimised).
+    // Brings the widget in line with the scene's window state (size, place, minimised, the
+    // chat line, the frame's requests).
     void SyncWithScene();
+    // Where the frame's skin and button pictures come from.
+    void SetDesignLookup(DesignLookup design) { design_ = std::move(design); }
+    // The chat line's real text field (for tests and focus handling).
+    QLineEdit* ChatField() const { return chat_; }
 
-protected:
+  protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
-    struct Hit {
-        const char* family = nullptr;
-        int index = 0;
-    };
-    Hit TopmostAt(double x, double y) const;
+  private:
+    InputEvent PointerEvent(InputKind kind, QPointF at) const;
     void Send(InputEvent event);
+    void SyncChatField();
+    void UpdateCursor(const InputEvent& hit);
 
     Client& client_;
     CoreLink& link_;
+    DesignLookup design_;
+    QLineEdit* chat_ = nullptr;
+    QCursor handCursor_;
+    std::string pressedFamily_;
+    int pressedIndex_ = -1;
+    bool syncing_ = false;
 };
+
+// The custom pointer shown over the local hand: a small white hand with a dark outline.
+QCursor MakeHandCursor();
 
 }  // namespace qt
 }  // namespace tarvex
