@@ -24,11 +24,6 @@ int ModifiersOf(Qt::KeyboardModifiers m) {
            (m & Qt::AltModifier ? 4 : 0);
 }
 
-const QImage& NoPicture(const std::string&) {
-    static const QImage kNone;
-    return kNone;
-}
-
 int ButtonOf(Qt::MouseButton b) {
     return b == Qt::LeftButton ? kLeftButton : b == Qt::RightButton ? kRightButton : kMiddleButton;
 }
@@ -61,7 +56,10 @@ QCursor MakeHandCursor() {
 }
 
 TableWindow::TableWindow(Client& client, CoreLink& link)
-    : client_(client), link_(link), design_(NoPicture), handCursor_(MakeHandCursor()) {
+    : client_(client),
+      link_(link),
+      design_([this](const std::string& name) -> const QImage& { return pictures_.Design(name); }),
+      handCursor_(MakeHandCursor()) {
     // The window paints its own frame when it is larger than the table.
     setWindowFlag(Qt::FramelessWindowHint);
     setMouseTracking(true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/qt/render/frame_painter.hpp"
+#include "platform/qt/render/picture_store.hpp"
 #include "ui/input_event.hpp"
 
 class QLineEdit;
@@ -26,8 +27,8 @@ class TableWindow : public QWidget {
     // Brings the widget in line with the scene's window state (size, place, minimised, the
     // chat line, the frame's requests).
     void SyncWithScene();
-    // Where the frame's skin and button pictures come from.
-    void SetDesignLookup(DesignLookup design) { design_ = std::move(design); }
+    // The decoded pictures this window paints with.
+    PictureStore& Pictures() { return pictures_; }
     // The chat line's real text field (for tests and focus handling).
     QLineEdit* ChatField() const { return chat_; }
 
@@ -52,6 +53,7 @@ class TableWindow : public QWidget {
 
     Client& client_;
     CoreLink& link_;
+    PictureStore pictures_;
     DesignLookup design_;
     QLineEdit* chat_ = nullptr;
     QCursor handCursor_;
