@@ -1,12 +1,12 @@
-// The shell tests need a GUI application for image plugins and fonts; the offscreen platform
+// The shell tests need an application for image plugins, fonts and widgets; the offscreen platform
 // keeps them off any display.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);  // the renderer tests build real widgets
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

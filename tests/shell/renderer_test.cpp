@@ -1,0 +1,129 @@
+// The renderer: text stays plain text, input goes to the element on top, the pointer becomes a
+// hand over the local hand.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextDocument>
+
+#include "fakes.hpp"
+#include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/scene_painter.hpp"
+#include "platform/qt/render/table_window.hpp"
+#include "ui/window_layout.hpp"
+
+namespace tarvex {
+namespace {
+
+QImage Blank() {
+    QImage image(300, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    return image;
+}
+
+QImage PaintLabel(const std::string& text) {
+    SceneWindow window("Probe");
+    window.width = 300;
+    window.height = 60;
+    Element& label = window.AddFamily("Nid", 1).items[0];
+    label.left = 10;
+    label.top = 10;
+    label.width = 280;
+    label.height = 30;
+    label.visible = true;
+    label.colour = 0xFFFFFF;
+    label.text = text;
+    QImage image = Blank();
+    QPainter painter(&image);
+    qt::PaintSceneWindow(painter, window);
+    return image;
+}
+
+TEST(Renderer, MarkupInALabelShowsAsItsCharacters) {
+    const std::string name = "<img src=x><b>bold</b>&amp;";
+    const QImage painted = PaintLabel(name);
+    // The same characters drawn as plain text, on the same background, with the same font.
+    QImage expected = PaintLabel("");
+    {
+        QPainter painter(&expected);
+        QFont font = painter.font();
+        font.setPointSizeF(9);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(10, 10, 280, 30),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QString::fromStdString(name));
+    }
+    EXPECT_EQ(painted, expected);
+    EXPECT_NE(painted, PaintLabel(""));
+    EXPECT_NE(painted, PaintLabel("bold&"));  // what a rich-text reading would show
+}
+
+TEST(Renderer, TooltipsAndTheChatFieldKeepMarkupAsText) {
+    const QString tip = "<img src=x> & <b>打开视频</b>";
+    QTextDocument document;
+    document.setHtml(qt::PlainTooltip(tip));
+    EXPECT_EQ(document.toPlainText(), tip);
+
+    testing::Harness h;
+    h.c().scene.table.At("Chat").text = "<i>hi</i>";
+    qt::CoreLink link;
+    link.Attach(&h.c(), nullptr);
+    qt::TableWindow window(h.c(), link);
+    window.SyncWithScene();
+    EXPECT_EQ(window.ChatField()->text(), "<i>hi</i>");
+    EXPECT_EQ(window.ChatField()->displayText(), "<i>hi</i>");
+}
+
+void Mouse(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent event(
+        type, at, w.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button,
+        Qt::NoModifier);
+    QApplication::sendEvent(&w, &event);
+}
+
+TEST(Renderer, PointerGoesToTheFrameInWindowPixelsAndToTilesInTablePixels) {
+    testing::Harness h;
+    Client& c = h.c();
+    c.layout.screenWidth = 1280;
+    c.layout.screenHeight = 1024;
+    AdaptWindowToScreen(c);
+    LayOutTable(c);
+    LayOutTableControls(c);
+    qt::CoreLink link;
+    link.Attach(&c, nullptr);
+    qt::TableWindow window(c, link);
+    window.SyncWithScene();
+
+    const Element& close = c.scene.table.At("ImgClose");
+    const QPointF onClose(close.left + 5, close.top + 5);
+    Mouse(window, QEvent::MouseMove, onClose);
+    EXPECT_EQ(c.frame.closeLook, FrameButtonLook::Hover);
+    Mouse(window, QEvent::MouseButtonPress, onClose);
+    EXPECT_EQ(c.frame.closeLook, FrameButtonLook::Pressed);
+    Mouse(window, QEvent::MouseButtonRelease, onClose);
+    EXPECT_EQ(c.frame.closeLook, FrameButtonLook::Hover);
+
+    // A tile of the local hand, drawn at table (100, 500): the window point is shifted by the
+    // table area's corner (8, 20). Over it the pointer is the hand, beside it the arrow.
+    Element& tile = c.scene.table.At("MJ_Image", 40);
+    tile.visible = true;
+    tile.left = 100;
+    tile.top = 500;
+    tile.width = 48;
+    tile.height = 78;
+    tile.z = 2000;
+    c.table.Players[0].Slots[4].Image = 40;
+    c.table.Players[0].HandCount = 1;
+    Mouse(window, QEvent::MouseMove, QPointF(8 + 110, 20 + 510));
+    EXPECT_EQ(window.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(c.frame.closeLook, FrameButtonLook::Normal);
+    Mouse(window, QEvent::MouseMove, QPointF(8 + 99, 20 + 510));
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace tarvex
