@@ -95,7 +95,20 @@ bool classIniFile::WriteLines(const std::vector<std::string>& lines) const {
 }
 
 std::string classIniFile::GetIniKey(std::string_view section, std::string_view key) const {
+    return ValueIn(ReadLines(), section, key);
+}
+
+std::vector<std::string> classIniFile::GetIniKeys(std::string_view section,
+                                                  const std::vector<std::string>& keys) const {
     const std::vector<std::string> lines = ReadLines();
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const std::string& key : keys) values.push_back(ValueIn(lines, section, key));
+    return values;
+}
+
+std::string classIniFile::ValueIn(const std::vector<std::string>& lines, std::string_view section,
+                                  std::string_view key) const {
     const auto span = FindSection(lines, section);
     if (!span) return {};
     const auto at = FindKey(lines, *span, key);

@@ -20,6 +20,9 @@ public:
     // The value (at most 1023 characters, NULs dropped, spaces trimmed at both ends); empty
     // when the key, the section or the file is missing. Names match without regard to case.
     std::string GetIniKey(std::string_view section, std::string_view key) const;
+    // The values of many keys of one section from one reading of the file, each as GetIniKey.
+    std::vector<std::string> GetIniKeys(std::string_view section,
+                                        const std::vector<std::string>& keys) const;
     // Each rewrites the whole file atomically; false (file unchanged) when it cannot.
     bool WriteIniKey(std::string_view section, std::string_view key, std::string_view value);
     // Replaces the whole section with these keys in one atomic rewrite, so that a record of many
@@ -31,6 +34,8 @@ public:
 
 private:
     std::vector<std::string> ReadLines() const;
+    std::string ValueIn(const std::vector<std::string>& lines, std::string_view section,
+                        std::string_view key) const;
     bool WriteLines(const std::vector<std::string>& lines) const;
     const GbkCodec& gbk_;
 };

@@ -73,17 +73,34 @@ bool WriteHandRecord(Client& client, int handNumber) {
 
 void LoadHandRecord(Client& client, int handNumber) {
     if (handNumber == 0) return;
+    // Two readings of the file: the eight counts, then every line they announce.
     const classIniFile file(client.gbk, HandRecordPath(client));
     const std::string section = SectionName(handNumber);
+    std::vector<std::string> countKeys;
+    for (int i = 0; i < kListCount; ++i) countKeys.push_back(CountKey(i));
+    const std::vector<std::string> counts = file.GetIniKeys(section, countKeys);
+
+    std::vector<std::size_t> lineCounts(kListCount, 0);
+    std::vector<std::string> lineKeys;
     for (int i = 0; i < kListCount; ++i) {
-        const std::string count = file.GetIniKey(section, CountKey(i));
-        if (count.empty()) continue;
-        const auto lines = static_cast<std::size_t>(std::clamp(WholeNumber(count), 0L, kMaxLines));
+        if (counts[static_cast<std::size_t>(i)].empty()) continue;
+        const long whole = WholeNumber(counts[static_cast<std::size_t>(i)]);
+        lineCounts[static_cast<std::size_t>(i)] =
+            static_cast<std::size_t>(std::clamp(whole, 0L, kMaxLines));
+        for (std::size_t j = 0; j < lineCounts[static_cast<std::size_t>(i)]; ++j) {
+            lineKeys.push_back(LineKey(i, static_cast<int>(j)));
+        }
+    }
+    const std::vector<std::string> texts = file.GetIniKeys(section, lineKeys);
+
+    std::size_t next = 0;
+    for (int i = 0; i < kListCount; ++i) {
+        if (counts[static_cast<std::size_t>(i)].empty()) continue;  // the list keeps its lines
+        const std::size_t lines = lineCounts[static_cast<std::size_t>(i)];
         Element& list = ResultList(client, i);
         list.lines.resize(lines, " ");
-        for (std::size_t j = 0; j < lines; ++j) {
-            std::string text = file.GetIniKey(section, LineKey(i, static_cast<int>(j)));
-            list.lines[j] = text.empty() ? " " : std::move(text);
+        for (std::size_t j = 0; j < lines; ++j, ++next) {
+            list.lines[j] = texts[next].empty() ? " " : texts[next];
         }
         if (list.selectedRow >= static_cast<int>(lines)) list.selectedRow = -1;
         if (list.topRow >= static_cast<int>(lines)) list.topRow = 0;

@@ -8,6 +8,7 @@
 #include "net/frame_codec.hpp"
 #include "net/main_loop.hpp"
 #include "ui/layers.hpp"
+#include "ui/picture_tables.hpp"
 
 namespace tarvex {
 namespace {
@@ -35,7 +36,7 @@ void ShowSeconds(Client& client) {
 }  // namespace
 
 int StartButtonContinuePicture(const Client& client) {
-    return (client.layout.ReducedLayout ? 379 : 101) + kContinueEntry;
+    return client.pictures.ButtonPictures.at(kContinueEntry);
 }
 
 void StartRestartCountdown(Client& client) {

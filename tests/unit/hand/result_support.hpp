@@ -8,6 +8,7 @@
 #include "app/client.hpp"
 #include "fakes.hpp"
 #include "net/main_loop.hpp"
+#include "ui/picture_tables.hpp"
 
 namespace tarvex::testing {
 
@@ -58,9 +59,10 @@ inline std::vector<Frame> ResultItemFrames(int view, const SeatResult& r) {
     return frames;
 }
 
-// A client logged in and seated at server seat 0 with the main tick running.
+// A client started, logged in and seated at server seat 0 with the main tick running.
 struct SeatedHarness : Harness {
     SeatedHarness() {
+        BuildPictureTables(c());  // as start-up does
         c().net.LoggedIn = true;
         socket.connected = true;
         for (int v = 0; v < 4; ++v)
