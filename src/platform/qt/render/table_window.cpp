@@ -1,5 +1,6 @@
 #include "platform/qt/render/table_window.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -7,8 +8,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+
+#include <cstdio>
 
 #include "app/client.hpp"
 #include "app/events.hpp"
@@ -146,6 +150,14 @@ void TableWindow::paintEvent(QPaintEvent*) {
     PaintSceneWindow(painter, client_.scene.table,
                      QRectF(l.tableLeft, l.tableTop, l.tableWidth, l.tableHeight));
     PaintFrameButtons(painter, client_.frame, client_.scene.table, design_);
+    if (!firstFramePainted_) {
+        firstFramePainted_ = true;
+        // The start-up measurement: the process ends once the first frame is on screen.
+        if (qEnvironmentVariableIsSet("TARVEX_EXIT_AFTER_FIRST_FRAME")) {
+            std::fprintf(stderr, "first frame painted\n");
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+    }
 }
 
 InputEvent TableWindow::PointerEvent(InputKind kind, QPointF at) const {
@@ -158,9 +170,10 @@ InputEvent TableWindow::PointerEvent(InputKind kind, QPointF at) const {
         input.index = hit.index;
         const Element& e =
             client_.scene.table.At(input.element, static_cast<std::size_t>(hit.index));
-        // Coordinates inside the element hit, as the element's own handlers expect them.
-        input.x = at.x() - e.left - (e.inWindowFrame ? 0 : l.tableLeft);
-        input.y = at.y() - e.top - (e.inWindowFrame ? 0 : l.tableTop);
+        // In the coordinates the element itself is placed in: the window's for the frame's
+        // elements, the table area's for the rest.
+        input.x = at.x() - (e.inWindowFrame ? 0 : l.tableLeft);
+        input.y = at.y() - (e.inWindowFrame ? 0 : l.tableTop);
     } else {
         input.x = at.x() - l.tableLeft;
         input.y = at.y() - l.tableTop;

@@ -60,6 +60,7 @@ class TableWindow : public QWidget {
     std::string pressedFamily_;
     int pressedIndex_ = -1;
     bool syncing_ = false;
+    bool firstFramePainted_ = false;
 };
 
 // The custom pointer shown over the local hand: a small white hand with a dark outline.
