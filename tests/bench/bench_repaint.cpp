@@ -1,0 +1,104 @@
+// One full repaint of the table window offscreen: frame, background, all 136 tiles with their
+// pictures (wall, four hands, discards) and every other element of the table shown. The
+// pictures are decoded and stretched once; a repaint only copies them.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "app/client.hpp"
+#include "fakes.hpp"
+#include "model/hand.hpp"
+#include "model/tile.hpp"
+#include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/table_window.hpp"
+#include "ui/layers.hpp"
+#include "ui/picture_tables.hpp"
+#include "ui/table_geometry.hpp"
+#include "ui/window_layout.hpp"
+
+namespace {
+
+using namespace tarvex;
+
+// The widgets need an application; one for the whole benchmark run, on the offscreen platform.
+void EnsureApplication() {
+    if (QApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tarvex-bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+// The wall built, then 14 tiles of each view taken into its hand (faces for the local seat,
+// upright backs for the others) and 24 tiles laid as discards; the rest stays on the wall.
+void BuildTable(Client& c) {
+    c.layout.screenWidth = 1280;
+    c.layout.screenHeight = 1024;
+    AdaptWindowToScreen(c);
+    BuildPictureTables(c);
+    LayOutTable(c);
+    LayOutTableControls(c);
+    ResetTileSteps(c);
+    ResetRowOrigins(c);
+    LayOutWall(c);
+    for (int image = 0; image < kTileImageCount; ++image) {
+        SetTilePicture(c, image, LyingBack(image / kTilesPerSide));
+    }
+    const TileCode faces[] = {0x11, 0x15, 0x16, 0x17, 0x21, 0x25, 0x29, 0x41, 0x45, 0x49, 0x81, 0x85, 0x89, 0x13};
+    int next = 0;
+    for (int view = 0; view < 4; ++view) {
+        SetTileStep(c, view, kHandTileSize[static_cast<std::size_t>(view)]);
+        const TileSize step = c.layout.TileStep[static_cast<std::size_t>(view)];
+        for (int slot = 4; slot < 18; ++slot) {
+            const int image = next++;
+            Element& e = c.scene.table.At("MJ_Image", static_cast<std::size_t>(image));
+            const Point p = HandPosition(c, view, slot);
+            e.left = p.left;
+            e.top = p.top;
+            e.width = step.w;
+            e.height = step.h;
+            e.z = layers::kHands + slot;
+            SetTilePicture(c, image, view == 0 ? PictureIndex(faces[slot - 4], kLocalHandSet) : UprightBack(view));
+        }
+    }
+    for (int k = 0; k < 24; ++k) {
+        const int image = next++;
+        Element& e = c.scene.table.At("MJ_Image", static_cast<std::size_t>(image));
+        e.left = 330 + 38 * (k % 8);
+        e.top = 250 + 46 * (k / 8);
+        e.width = 36;
+        e.height = 44;
+        e.z = layers::kDiscards;
+        SetTilePicture(c, image, PictureIndex(faces[k % 14], 0));
+    }
+    // Everything else the table holds is shown too.
+    for (ElementFamily& family : c.scene.table.Families()) {
+        for (Element& e : family.items) {
+            if (e.width > 0 && e.height > 0) e.visible = true;
+        }
+    }
+}
+
+void BM_Repaint(benchmark::State& state) {
+    EnsureApplication();
+    testing::Harness h;
+    Client& c = h.c();
+    BuildTable(c);
+    qt::CoreLink link;
+    qt::TableWindow window(c, link);
+    QImage target(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&target);  // the first paint decodes and stretches the pictures
+    for (auto _ : state) {
+        window.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    int visible = 0;
+    for (const Element& e : c.scene.table.FindFamily("MJ_Image")->items) visible += e.visible ? 1 : 0;
+    state.counters["tiles"] = visible;
+}
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
