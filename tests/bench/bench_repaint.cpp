@@ -47,7 +47,8 @@ void BuildTable(Client& c) {
     for (int image = 0; image < kTileImageCount; ++image) {
         SetTilePicture(c, image, LyingBack(image / kTilesPerSide));
     }
-    const TileCode faces[] = {0x11, 0x15, 0x16, 0x17, 0x21, 0x25, 0x29, 0x41, 0x45, 0x49, 0x81, 0x85, 0x89, 0x13};
+    const TileCode faces[] = {0x11, 0x15, 0x16, 0x17, 0x21, 0x25, 0x29,
+                              0x41, 0x45, 0x49, 0x81, 0x85, 0x89, 0x13};
     int next = 0;
     for (int view = 0; view < 4; ++view) {
         SetTileStep(c, view, kHandTileSize[static_cast<std::size_t>(view)]);
@@ -61,7 +62,9 @@ void BuildTable(Client& c) {
             e.width = step.w;
             e.height = step.h;
             e.z = layers::kHands + slot;
-            SetTilePicture(c, image, view == 0 ? PictureIndex(faces[slot - 4], kLocalHandSet) : UprightBack(view));
+            SetTilePicture(
+                c, image,
+                view == 0 ? PictureIndex(faces[slot - 4], kLocalHandSet) : UprightBack(view));
         }
     }
     for (int k = 0; k < 24; ++k) {
@@ -96,7 +99,8 @@ void BM_Repaint(benchmark::State& state) {
         benchmark::DoNotOptimize(target.constBits());
     }
     int visible = 0;
-    for (const Element& e : c.scene.table.FindFamily("MJ_Image")->items) visible += e.visible ? 1 : 0;
+    for (const Element& e : c.scene.table.FindFamily("MJ_Image")->items)
+        visible += e.visible ? 1 : 0;
     state.counters["tiles"] = visible;
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);

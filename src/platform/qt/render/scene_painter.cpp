@@ -3,9 +3,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
-#include "model/tile.hpp"
+#include "platform/qt/render/picture_store.hpp"
 #include "ui/scene.hpp"
 
 namespace tarvex::qt {
@@ -15,21 +16,15 @@ QColor ColourOf(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// Until the picture resources are compiled in, a tile picture is drawn as a plain tile with the
-// code of its face, and other pictures as an outlined box.
-void PaintPicture(QPainter& painter, const QRectF& rect, int picture) {
-    if (picture >= kTilePictureResourceBase &&
-        picture < kTilePictureResourceBase + kTilePictureCount) {
-        const int index = (picture - kTilePictureResourceBase) % 36;
-        const bool back = index == kUprightBackIndex || index == kLyingBackIndex;
-        painter.setPen(QColor(60, 60, 40));
-        painter.setBrush(back ? QColor(40, 110, 70) : QColor(250, 246, 230));
-        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        return;
-    }
-    painter.setPen(QColor(200, 200, 200));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+// A picture stretched to the element's rectangle, snapped to whole pixels so the cached copy is
+// copied as it is. A number the store does not hold draws nothing.
+void PaintPicture(QPainter& painter, PictureStore& pictures, const QRectF& rect, int picture) {
+    const int left = static_cast<int>(std::lround(rect.left()));
+    const int top = static_cast<int>(std::lround(rect.top()));
+    const int width = static_cast<int>(std::lround(rect.right())) - left;
+    const int height = static_cast<int>(std::lround(rect.bottom())) - top;
+    const QImage& image = pictures.Stretched(picture, width, height);
+    if (!image.isNull()) painter.drawImage(QPoint(left, top), image);
 }
 
 // A list shows its lines from the top row down, one row per kListRow pixels (a list lower than
@@ -71,10 +66,19 @@ QString PlainTooltip(const QString& text) {
            QStringLiteral("</p>");
 }
 
-void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea) {
+void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea,
+                      PictureStore* pictures, const QImage* background) {
     if (tableArea.isEmpty()) tableArea = QRectF(0, 0, window.width, window.height);
     const QPointF tableOrigin = tableArea.topLeft();
     painter.fillRect(tableArea, QColor(22, 92, 58));
+    if (background != nullptr && !background->isNull()) {
+        // The table picture in its own size at the table area's corner (the reduced 800 × 600
+        // picture leaves the rest of a larger area in the felt colour).
+        painter.save();
+        painter.setClipRect(tableArea);
+        painter.drawImage(tableOrigin, *background);
+        painter.restore();
+    }
 
     struct Item {
         int z;
@@ -98,8 +102,10 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
         const QPointF origin = e.inWindowFrame ? QPointF() : tableOrigin;
         const QRectF rect(e.left + origin.x(), e.top + origin.y(), e.width, e.height);
         // The frame buttons' looks are design pictures painted with the frame.
-        if (e.picture != 0 && !e.inWindowFrame && e.width > 0 && e.height > 0)
-            PaintPicture(painter, rect, e.picture);
+        if (pictures != nullptr && e.picture != 0 && !e.inWindowFrame && e.width > 0 &&
+            e.height > 0) {
+            PaintPicture(painter, *pictures, rect, e.picture);
+        }
         if (e.isList) {
             PaintList(painter, rect, e);
             continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -8,11 +9,16 @@ namespace tarvex {
 class SceneWindow;
 namespace qt {
 
+class PictureStore;
+
 // Draws a scene window's elements in stacking order: pictures stretched to the element, text
 // and list lines as plain text (never rich text). The table area (the whole window when empty)
 // gets the background; its elements are drawn shifted to its corner, while the painted frame's
-// own elements stay in window coordinates.
-void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea = {});
+// own elements stay in window coordinates. Pictures come from the store, decoded and stretched
+// once per number and size; without a store only text is drawn. The background, when given, is
+// the table picture laid at the table area's corner under everything else.
+void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea = {},
+                      PictureStore* pictures = nullptr, const QImage* background = nullptr);
 
 // A tooltip that shows its text as the characters it is made of, whatever markup they spell.
 QString PlainTooltip(const QString& text);
