@@ -149,7 +149,8 @@ void TableWindow::paintEvent(QPaintEvent*) {
     const LayoutState& l = client_.layout;
     const QImage& table = pictures_.Design(l.ReducedLayout ? "table_800x600" : "table_1024x768");
     PaintSceneWindow(painter, client_.scene.table,
-                     QRectF(l.tableLeft, l.tableTop, l.tableWidth, l.tableHeight), &pictures_, &table);
+                     QRectF(l.tableLeft, l.tableTop, l.tableWidth, l.tableHeight), &pictures_,
+                     &table);
     PaintFrameButtons(painter, client_.frame, client_.scene.table, design_);
     if (!firstFramePainted_) {
         firstFramePainted_ = true;
