@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "hand/hand_state.hpp"
+#include "app/command_line.hpp"
 #include "model/flags.hpp"
 #include "model/table_state.hpp"
+#include "net/connection_state.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
 #include "net/gbk_codec.hpp"
@@ -38,6 +40,12 @@ struct HandCycle {
     std::int32_t HandNumber = 0;
     Flag16 HandInProgress = kClear;
     Flag16 TableResetDone = kClear;
+    bool handDealtThisRun = false;    // a new hand (command 4) has come since start-up
+    bool handStartedThisMatch = false;
+    Flag16 MustLeave = kClear;  // "stay" in the other-exit dialog: Start leaves instead
+    std::int16_t TurnSeconds = 8;
+    std::int16_t TimeoutCount = 0;
+    std::int16_t TimeoutLimit = 0;
 };
 
 using HeldEvent = std::variant<WindowMessage, InputEvent>;
@@ -67,6 +75,9 @@ struct Client {
     ButtonBarState buttons;
     ResultState results;
     std::array<SeatProfile, kViewCount> profiles{};  // by view
+    LaunchParameters launch;
+    ConnectionState conn;
+    SeatingState seating;
     LayoutState layout;
     PictureTables pictures;
     Scene scene;

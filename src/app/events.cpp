@@ -4,11 +4,16 @@
 
 #include "app/client.hpp"
 #include "app/hooks.hpp"
+#include "app/input_router.hpp"
 #include "app/state_snapshot.hpp"
 #include "net/frame_codec.hpp"
+#include "net/lobby_messages.hpp"
+#include "net/login.hpp"
 #include "net/main_loop.hpp"
 #include "ui/hit_test.hpp"
 #include "ui/result_windows.hpp"
+#include "net/proxy.hpp"
+#include "net/reconnect.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -26,6 +31,9 @@ void SetMinimised(Client& client, bool minimised) {
 void RunTimer(Client& client, TimerId id) {
     switch (id) {
         case TimerId::Bong: Tick(client); break;
+        case TimerId::KeepAlive: KeepAliveTick(client); break;
+        case TimerId::ReconnectWatch: ReconnectCountdownTick(client); break;
+        case TimerId::ReconnectRetry: ReconnectAttemptTick(client); break;
         default: break;  // the other timers belong to modules that start them themselves
     }
 }
@@ -96,7 +104,9 @@ private:
 void OnSocketData(Client& client, std::span<const std::uint8_t> bytes) {
     if (client.terminated) return;
     EventScope scope(client);
-    AppendReceived(client, bytes);
+    // While the proxy handshake runs its replies never reach the ring.
+    if (client.conn.toProxy) ProxyReceived(client, bytes);
+    else AppendReceived(client, bytes);
 }
 
 void OnSocketClosed(Client& client) {

@@ -1,7 +1,11 @@
 #pragma once
-// Steps the main loop and the event router call into modules that are not built yet. Each does
-// nothing for now; the module that owns it moves the declaration into its own header and the
-// definition out of hooks_pending.cpp.
+// Steps the main loop, the event router and the connection paths call into modules that are not
+// built yet. Each does nothing for now; the module that owns it moves the declaration into its
+// own header and the definition out of hooks_pending.cpp.
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "platform/ports/window_bus.hpp"
 #include "ui/input_event.hpp"
 
@@ -9,15 +13,51 @@ namespace tarvex {
 
 struct Client;
 
-void LoginStep(Client& client);             // login: sends the login frame once connected
-void WatchStep(Client& client);             // connection watch and reconnect
+// Main loop steps.
 void DiscardBlinkStep(Client& client);      // the latest discard's blink
 void BlinkStep(Client& client);             // the chat button's blink
 void TurnCountdownStep(Client& client);     // one second of the turn countdown
 void HideWordPictures(Client& client);      // the claim-word pictures after 2 s
-void LeaveTable(Client& client);            // back to the idle, minimised client
+
+// Hand start and reset.
 void ClearTable(Client& client);
-void HandleLobbyMessage(Client& client, const WindowMessage& message);
-void HandleInput(Client& client, const InputEvent& event);
+void BuildTable(Client& client);        // the table and its 136 tile images, once at start-up
+void SetUpTableState(Client& client);   // the rest of the table state at start-up
+void RunTableFullAnimation(Client& client, int localSeatNumber);
+void SetUpObserverTable(Client& client);  // once an observer has the four seating frames
+void BuildWallAnimation(Client& client);
+void ThrowDice(Client& client, std::array<std::int16_t, 4>& dice);  // replaces a die of 0 by 1
+void ShowCompassAndDealer(Client& client);
+void ResetOperationButtons(Client& client);
+void StartDiscardBlink(Client& client);
+
+// Table presentation, pictures and sound.
+void StartSoundOutput(Client& client);  // flags on, sound table, start-up sound
+void StopSoundOutput(Client& client);
+void AssignVoices(Client& client);      // a voice per seat once the table is full
+
+// Result and history windows and the hand record file.
+void ShowResultWindow(Client& client);
+void HideRecordWindows(Client& client);
+void ShowSeatInRecordWindows(Client& client, int view, int avatar, const std::string& nickname);
+void ClearRecordWindows(Client& client);  // pictures, names, lists, cap kinds; windows hidden
+
+// Chat.
+void ClearChatHistory(Client& client);
+void CloseSpeechBubbles(Client& client);
+void EndMatchChat(Client& client);  // bubbles closed, match-started flag cleared
+
+// Video.
+void VideoLogin(Client& client);  // relay at the server host, port 8888, three slots
+void CloseVideoComponent(Client& client);
+void DropRemoteVideo(Client& client);             // every remote position, then the lists
+void ResetRemoteVideoPositions(Client& client);   // panes hidden, windows closed
+void AssignVideoChannel(Client& client, int view);
+void SetUpLocalCamera(Client& client);
+void HideVideoOfView(Client& client, int view);
+void DropVideoOfUser(Client& client, const std::string& loginName);
+
+// Table input that is not the connection's own (tiles, buttons, chat, keys).
+void HandleTableInput(Client& client, const InputEvent& event);
 
 }  // namespace tarvex

@@ -3,15 +3,44 @@
 
 namespace tarvex {
 
-void LoginStep(Client&) {}
-void WatchStep(Client&) {}
 void DiscardBlinkStep(Client&) {}
 void BlinkStep(Client&) {}
 void TurnCountdownStep(Client&) {}
 void HideWordPictures(Client&) {}
-void LeaveTable(Client&) {}
+
 void ClearTable(Client&) {}
-void HandleLobbyMessage(Client&, const WindowMessage&) {}
-void HandleInput(Client&, const InputEvent&) {}
+void BuildTable(Client&) {}
+void SetUpTableState(Client&) {}
+void RunTableFullAnimation(Client&, int) {}
+void SetUpObserverTable(Client&) {}
+void BuildWallAnimation(Client&) {}
+void ThrowDice(Client&, std::array<std::int16_t, 4>&) {}
+void ShowCompassAndDealer(Client&) {}
+void ResetOperationButtons(Client&) {}
+void StartDiscardBlink(Client&) {}
+
+void StartSoundOutput(Client&) {}
+void StopSoundOutput(Client&) {}
+void AssignVoices(Client&) {}
+
+void ShowResultWindow(Client&) {}
+void HideRecordWindows(Client&) {}
+void ShowSeatInRecordWindows(Client&, int, int, const std::string&) {}
+void ClearRecordWindows(Client&) {}
+
+void ClearChatHistory(Client&) {}
+void CloseSpeechBubbles(Client&) {}
+void EndMatchChat(Client&) {}
+
+void VideoLogin(Client&) {}
+void CloseVideoComponent(Client&) {}
+void DropRemoteVideo(Client&) {}
+void ResetRemoteVideoPositions(Client&) {}
+void AssignVideoChannel(Client&, int) {}
+void SetUpLocalCamera(Client&) {}
+void HideVideoOfView(Client&, int) {}
+void DropVideoOfUser(Client&, const std::string&) {}
+
+void HandleTableInput(Client&, const InputEvent&) {}
 
 }  // namespace tarvex

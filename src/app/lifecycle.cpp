@@ -15,7 +15,7 @@ void Terminate(Client& client, int exitCode) {
 void FailFatally(Client& client, const std::string& reason) {
     if (client.terminated) return;
     client.ports.process->Log("fatal: " + reason);
-    RestoreLobby(client);
+    PostToLobby(client, kSysCommand, kScRestore);
     Terminate(client, 1);
 }
 

@@ -1,14 +1,26 @@
 #include "app/lobby_link.hpp"
 
 #include "app/client.hpp"
+#include "app/lifecycle.hpp"
 
 namespace tarvex {
 
 bool FindLobby(Client& client) { return client.ports.bus->FindWindow(client.lobbyTitle); }
 
-bool RestoreLobby(Client& client) { return PostToLobby(client, kSysCommand, kScRestore); }
+namespace {
 
-bool MinimizeLobby(Client& client) { return PostToLobby(client, kSysCommand, kScMinimize); }
+// The client never runs without its lobby: a lobby that is gone ends it.
+bool SendSystemCommand(Client& client, std::int32_t command) {
+    if (PostToLobby(client, kSysCommand, command)) return true;
+    Terminate(client, 0);
+    return false;
+}
+
+}  // namespace
+
+bool RestoreLobby(Client& client) { return SendSystemCommand(client, kScRestore); }
+
+bool MinimizeLobby(Client& client) { return SendSystemCommand(client, kScMinimize); }
 
 bool PostToLobby(Client& client, std::int32_t message, std::int32_t wParam, std::int32_t lParam) {
     return client.ports.bus->PostMessage(client.lobbyTitle, WindowMessage{message, wParam, lParam});

@@ -7,7 +7,8 @@ namespace tarvex {
 struct Client;
 
 bool FindLobby(Client& client);
-// Each returns false when the lobby window is gone.
+// Each returns false when the lobby window is gone; restoring or minimising a lobby that is gone
+// ends the client.
 bool RestoreLobby(Client& client);
 bool MinimizeLobby(Client& client);
 bool PostToLobby(Client& client, std::int32_t message, std::int32_t wParam = 0, std::int32_t lParam = 0);

@@ -1,15 +1,17 @@
-// The table program: wires the core to the Qt shell and runs the event loop.
+// The table program: wires the core to the Qt shell, runs the start-up and the event loop.
 #include <QApplication>
+#include <QScreen>
 
 #include <cstdlib>
 #include <memory>
 
 #include "app/client.hpp"
+#include "app/start_up.hpp"
 #include "app/state_snapshot.hpp"
-#include "net/main_loop.hpp"
 #include "ui/picture_tables.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/picture_store.hpp"
+#include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
 
 int main(int argc, char* argv[]) {
@@ -19,10 +21,12 @@ int main(int argc, char* argv[]) {
     qt::CoreLink link;
     qt::QtTimers timers(link);
     qt::QtSocket socket(link);
-    qt::NoWindowBus bus;
+    posix::UnixWindowBus bus;
     qt::QtDialogs dialogs;
     qt::QtFiles files;
     qt::QtProcess process;
+    qt::QtWebView web;
+    qt::WindowInbox inbox(link);
 
     Ports ports;
     ports.socket = &socket;
@@ -31,19 +35,27 @@ int main(int argc, char* argv[]) {
     ports.dialogs = &dialogs;
     ports.files = &files;
     ports.process = &process;
+    ports.web = &web;
 
     auto client = std::make_unique<Client>(ports);
     // The core may ask only for pictures the compiled store really holds.
     SetAvailablePictures(*client, qt::PictureStore::Numbers());
     if (const char* dump = std::getenv("TARVEX_STATE_DUMP")) client->snapshotPath = dump;
-    if (argc > 1) client->commandLine = argv[1];
+    qt::ReadScreenSize(client->layout);
 
     qt::TableWindow window(*client, link);
-    window.setWindowTitle("Tarvex");
-    link.Attach(client.get(), [&window] { window.SyncWithScene(); });
+    qt::FloatingWindows floating(*client, link);
+    link.Attach(client.get(), [&] {
+        window.SyncWithScene();
+        floating.Sync();
+        // The table window answers under its caption, which the start-up may change.
+        inbox.Register(client->scene.table.title);
+    });
 
-    window.show();
-    StartTimerBong(*client);
+    if (!StartUp(*client, argc > 1 ? argv[1] : "")) return client->exitCode;
+    inbox.Register(client->scene.table.title);
+    window.SyncWithScene();
+    floating.Sync();
     WriteStateSnapshot(*client);
     return app.exec();
 }

@@ -7,6 +7,11 @@
 #include "app/lifecycle.hpp"
 #include "app/lobby_link.hpp"
 #include "hand/result_frames.hpp"
+#include "hand/new_hand.hpp"
+#include "net/leaving.hpp"
+#include "net/login.hpp"
+#include "net/reconnect.hpp"
+#include "net/seating.hpp"
 
 namespace tarvex {
 
@@ -15,6 +20,14 @@ void InstallCommandHandlers(DispatchTable& table) {
     // consumed and ignored, exactly like an unknown one.
     table.handlers[cmd::kHandResult] = HandleHandResult;
     table.handlers[cmd::kResultItems] = HandleResultItems;
+    auto& h = table.handlers;
+    h[cmd::kNewHand] = HandleNewHand;
+    h[cmd::kSeatStatus] = HandleSeatStatus;
+    h[cmd::kLogin] = HandleLoginReply;
+    h[cmd::kSeated] = HandleSeating;
+    h[cmd::kPlayerLeft] = HandlePlayerLeft;
+    h[cmd::kTableClosed] = HandleTableClosed;
+    h[cmd::kReconnectReply] = HandleReconnectReply;
 }
 
 void Dispatch(Client& client, const FrameHeader& header) {

@@ -9,6 +9,9 @@
 #include "hand/restart_countdown.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
+#include "net/leaving.hpp"
+#include "net/login.hpp"
+#include "net/reconnect.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {
@@ -52,14 +55,14 @@ void LoseConnection(Client& client) {
         Terminate(client, 0);
         return;
     }
-    SetStatusLine(client, 0, "");
-    SetStatusLine(client, 0, "已经与服务器断开连接，请重新入座！");
     client.scene.table.minimized = true;
     RestoreLobby(client);
     client.hand.TableResetDone = kClear;
     LeaveTable(client);
     ResetHandState(client);
     ClearTable(client);
+    // Leaving clears the status lines; the reason goes up afterwards so the player can read it.
+    SetStatusLine(client, 0, "已经与服务器断开连接，请重新入座！");
 }
 
 void SendStep(Client& client) {

@@ -44,6 +44,7 @@ const Element& SceneWindow::At(std::string_view name, std::size_t index) const {
 }
 
 Scene::Scene() {
+    table.title = "Tarvex";
     table.visible = true;
     table.width = 1024;
     table.height = 768;

@@ -58,8 +58,10 @@ public:
     const std::vector<ElementFamily>& Families() const { return families_; }
     std::vector<ElementFamily>& Families() { return families_; }
 
+    std::string title;  // the caption of a top-level window
     bool visible = false;
     bool minimized = false;
+    bool onTop = false;  // kept above the other windows
     double left = 0;
     double top = 0;
     double width = 0;

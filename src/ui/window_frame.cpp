@@ -2,6 +2,7 @@
 
 #include "app/client.hpp"
 #include "app/hooks.hpp"
+#include "app/input_router.hpp"
 #include "app/lobby_link.hpp"
 
 namespace tarvex {

@@ -102,6 +102,7 @@ Harness::Harness() {
     ports.dialogs = &dialogs;
     ports.files = &files;
     ports.process = &process;
+    ports.web = &web;
     client = std::make_unique<Client>(ports);
     timers.Attach(client.get());
 }

@@ -28,6 +28,8 @@ public:
     void Stop(TimerId id) override;
     bool IsActive(TimerId id) const override;
     double Now() const override { return static_cast<double>(nowMs_) / 1000.0; }
+    TimeOfDay LocalTime() const override { return localTime; }
+    TimeOfDay localTime{13, 5, 9};
     void RunEventsFor(double seconds) override { RunFor(seconds); }
 
     // Runs everything due within the next `seconds` of virtual time.
@@ -105,9 +107,19 @@ public:
         terminated = true;
         this->exitCode = exitCode;
     }
+    bool ClaimSingleInstance() override { return !otherInstanceRunning; }
     std::vector<std::string> logs;
+    bool otherInstanceRunning = false;
     bool terminated = false;
     int exitCode = 0;
+};
+
+class FakeWebView : public WebView {
+public:
+    void Navigate(const std::string& address) override { navigated.push_back(address); }
+    void SetVisible(bool v) override { visible = v; }
+    std::vector<std::string> navigated;
+    bool visible = false;
 };
 
 // A fresh client on fakes.
@@ -120,6 +132,7 @@ struct Harness {
     FakeDialogs dialogs;
     FakeFiles files;
     FakeProcess process;
+    FakeWebView web;
     std::unique_ptr<Client> client;
 
     Client& c() { return *client; }

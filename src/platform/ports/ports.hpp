@@ -6,6 +6,7 @@
 #include "platform/ports/process.hpp"
 #include "platform/ports/socket.hpp"
 #include "platform/ports/timers.hpp"
+#include "platform/ports/web_view.hpp"
 #include "platform/ports/window_bus.hpp"
 
 namespace tarvex {
@@ -17,6 +18,7 @@ struct Ports {
     Dialogs* dialogs = nullptr;
     Files* files = nullptr;
     Process* process = nullptr;
+    WebView* web = nullptr;
 };
 
 }  // namespace tarvex

@@ -12,6 +12,9 @@ public:
     // Asks the shell to end the program once the current event returns. The core stops
     // handling events as soon as it has called this.
     virtual void Terminate(int exitCode) = 0;
+    // Takes the per-user lock that keeps a second client from running beside this one; false
+    // when another client already holds it.
+    virtual bool ClaimSingleInstance() = 0;
 };
 
 }  // namespace tarvex

@@ -7,8 +7,8 @@ std::string_view TimerName(TimerId id) {
         case TimerId::Bong: return "TimerBong";
         case TimerId::KeepAlive: return "TimerKeepAlive";
         case TimerId::Chat: return "TimerChat";
-        case TimerId::ReconnectWatch: return "TimerReconnectWatch";
-        case TimerId::ReconnectRetry: return "TimerReconnectRetry";
+        case TimerId::ReconnectWatch: return "TimerReconnect";
+        case TimerId::ReconnectRetry: return "TimerCount";
         case TimerId::BubbleFade: return "TimerBubbleFade";
         case TimerId::Redisplay: return "TimerRedisplay";
         case TimerId::Zoom: return "TimerZoom";

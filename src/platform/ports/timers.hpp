@@ -10,8 +10,8 @@ enum class TimerId : std::uint8_t {
     Bong,            // the 50 ms main tick
     KeepAlive,       // 5000 ms
     Chat,            // 800 ms chat rate limit
-    ReconnectWatch,  // 1000 ms
-    ReconnectRetry,  // 3000 ms
+    ReconnectWatch,  // 1000 ms countdown before the first reconnect attempt
+    ReconnectRetry,  // 3000 ms between reconnect attempts
     BubbleFade,
     Redisplay,
     Zoom,
@@ -19,6 +19,13 @@ enum class TimerId : std::uint8_t {
 };
 
 std::string_view TimerName(TimerId id);
+
+// Wall-clock time of day, local time, for messages that name the moment something happened.
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
 
 class Timers {
 public:
@@ -29,6 +36,7 @@ public:
     virtual bool IsActive(TimerId id) const = 0;
     // Monotonic clock in seconds.
     virtual double Now() const = 0;
+    virtual TimeOfDay LocalTime() const = 0;
     // Runs the event loop for the given time and returns. Events that arrive meanwhile are
     // delivered to the core as usual; the core's event gate decides what runs during a pause.
     virtual void RunEventsFor(double seconds) = 0;

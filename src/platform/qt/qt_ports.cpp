@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTime>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,11 @@ void QtTimers::Start(TimerId id, int intervalMs) { timers_.at(static_cast<std::s
 void QtTimers::Stop(TimerId id) { timers_.at(static_cast<std::size_t>(id))->stop(); }
 bool QtTimers::IsActive(TimerId id) const { return timers_.at(static_cast<std::size_t>(id))->isActive(); }
 double QtTimers::Now() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
+TimeOfDay QtTimers::LocalTime() const {
+    const QTime now = QTime::currentTime();
+    return TimeOfDay{now.hour(), now.minute(), now.second()};
+}
 
 void QtTimers::RunEventsFor(double seconds) {
     QEventLoop loop;
@@ -104,6 +112,47 @@ void QtProcess::Terminate(int exitCode) {
     // Leaves every nested loop (a pause or a wait may be running) and ends the program.
     QCoreApplication::exit(exitCode);
     QTimer::singleShot(0, [exitCode] { std::exit(exitCode); });
+}
+
+bool QtProcess::ClaimSingleInstance() { return posix::ClaimInstanceLock("tarvex-table"); }
+
+void QtWebView::Navigate(const std::string& address) {
+    std::fprintf(stderr, "tarvex: web panel: %s\n", address.c_str());
+    std::fflush(stderr);
+}
+
+void QtWebView::SetVisible(bool) {}
+
+void ReadScreenSize(LayoutState& layout) {
+    if (const char* wanted = std::getenv("TARVEX_SCREEN")) {
+        int width = 0;
+        int height = 0;
+        if (std::sscanf(wanted, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+            layout.screenWidth = width;
+            layout.screenHeight = height;
+            return;
+        }
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        layout.screenWidth = screen->size().width();
+        layout.screenHeight = screen->size().height();
+    }
+}
+
+bool WindowInbox::Register(const std::string& title) {
+    if (title == title_ && endpoint_.Descriptor() >= 0) return true;
+    notifier_.reset();
+    if (!endpoint_.Open(title)) return false;
+    title_ = title;
+    notifier_ = std::make_unique<QSocketNotifier>(endpoint_.Descriptor(), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Drain(); });
+    return true;
+}
+
+void WindowInbox::Drain() {
+    while (const auto message = endpoint_.Receive()) {
+        link_.Deliver([&](Client& c) { OnWindowMessage(c, *message); });
+    }
 }
 
 }  // namespace tarvex::qt

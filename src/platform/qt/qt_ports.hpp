@@ -2,6 +2,7 @@
 // The real ports on Qt: timers, the TCP socket, message boxes, files and the process.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -10,6 +11,8 @@
 #include <memory>
 
 #include "platform/ports/ports.hpp"
+#include "platform/posix/unix_window_bus.hpp"
+#include "ui/layout_state.hpp"
 
 namespace tarvex {
 
@@ -43,6 +46,7 @@ public:
     void Stop(TimerId id) override;
     bool IsActive(TimerId id) const override;
     double Now() const override;
+    TimeOfDay LocalTime() const override;
     // A nested event loop: the window keeps painting and events keep arriving.
     void RunEventsFor(double seconds) override;
 
@@ -81,13 +85,32 @@ class QtProcess : public Process {
 public:
     void Log(std::string_view line) override;
     void Terminate(int exitCode) override;
+    bool ClaimSingleInstance() override;
 };
 
-// Stands in until the window bus is built: no other window is ever found.
-class NoWindowBus : public WindowBus {
+// The web panel: until a browser component is wired in, the address is logged.
+class QtWebView : public WebView {
 public:
-    bool FindWindow(const std::string&) override { return false; }
-    bool PostMessage(const std::string&, const WindowMessage&) override { return false; }
+    void Navigate(const std::string& address) override;
+    void SetVisible(bool visible) override;
+};
+
+// The screen the table is laid out for: TARVEX_SCREEN=WxH, else the primary screen.
+void ReadScreenSize(LayoutState& layout);
+
+// The table window's own socket on the window bus: messages sent to it reach the core.
+class WindowInbox {
+public:
+    explicit WindowInbox(CoreLink& link) : link_(link) {}
+    // Registers under the title (again, when the caption changed).
+    bool Register(const std::string& title);
+
+private:
+    void Drain();
+    CoreLink& link_;
+    posix::WindowEndpoint endpoint_;
+    std::string title_;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace qt

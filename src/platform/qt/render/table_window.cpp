@@ -118,13 +118,17 @@ void TableWindow::SyncWithScene() {
     const SceneWindow& scene = client_.scene.table;
     const QSize wanted(static_cast<int>(scene.width), static_cast<int>(scene.height));
     if (size() != wanted) setFixedSize(wanted);
+    const QString title = QString::fromStdString(scene.title);
+    if (windowTitle() != title) setWindowTitle(title);
     const QPoint place(static_cast<int>(scene.left), static_cast<int>(scene.top));
     if (isVisible() && !isMinimized() && pos() != place) move(place);
-    if (isVisible() && scene.minimized != isMinimized()) {
-        if (scene.minimized)
-            showMinimized();
-        else
-            showNormal();
+    if (!scene.visible) {
+        if (isVisible()) hide();
+    } else if (scene.minimized) {
+        if (!isVisible() || !isMinimized()) showMinimized();
+    } else if (!isVisible() || isMinimized()) {
+        showNormal();
+        move(place);
     }
     SyncChatField();
 

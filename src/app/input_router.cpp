@@ -1,0 +1,30 @@
+#include "app/input_router.hpp"
+
+#include "app/client.hpp"
+#include "app/hooks.hpp"
+#include "net/leave_dialogs.hpp"
+#include "net/leaving.hpp"
+#include "ui/button_pictures.hpp"
+
+namespace tarvex {
+
+void HandleInput(Client& client, const InputEvent& event) {
+    if (HandleLeaveDialogInput(client, event)) return;
+    if (event.window == "Table") {
+        if (event.kind == InputKind::WindowClose) {
+            CloseTableWindow(client);
+            return;
+        }
+        const bool escape =
+            event.kind == InputKind::KeyDown && (event.key == kKeyEscape || event.key == kVirtualKeyEscape);
+        const bool exitButton =
+            event.kind == InputKind::Click && event.element == "AnNiu" && event.index == kExitButton;
+        if (escape || exitButton) {
+            ToggleExitDialog(client);
+            return;
+        }
+    }
+    HandleTableInput(client, event);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,49 @@
+#include "hand/new_hand.hpp"
+
+#include "app/client.hpp"
+#include "app/hooks.hpp"
+#include "hand/hand_records.hpp"
+#include "hand/hand_reset.hpp"
+#include "ui/result_windows.hpp"
+#include "net/leave_dialogs.hpp"
+#include "net/seat_display.hpp"
+
+namespace tarvex {
+
+std::int16_t WallFrontFor(int dealerView, const std::array<std::int16_t, 4>& dice) {
+    const int side = ((dealerView + 13 - dice[0] - dice[1]) % 4 + 4) % 4;
+    return static_cast<std::int16_t>((2 * (dice[0] + dice[1] + dice[2] + dice[3] + 17 * side)) % 136);
+}
+
+void HandleNewHand(Client& client, const FrameHeader& header) {
+    if (SceneWindow* exit = client.scene.FindFloating(kExitDialog)) exit->visible = false;
+    HandCycle& hand = client.hand;
+    hand.MustLeave = kClear;
+    if (client.table.ObserverMode) PrepareNextHand(client, false);
+    StartDiscardBlink(client);
+    hand.handStartedThisMatch = true;
+    hand.handDealtThisRun = true;
+    hand.HandInProgress = kSet;
+    for (int view = 0; view < kViewCount; ++view) ShowReadyMark(client, view, false);
+    ++hand.HandNumber;
+    ClearTable(client);
+    BuildWallAnimation(client);
+
+    for (int view = 0; view < kViewCount; ++view) {
+        PlayerRecord& record = client.table.Players[static_cast<std::size_t>(view)];
+        if (record.Seat != header.seat) continue;
+        record.IsDealer = kSet;
+        std::array<std::int16_t, 4> dice = header.value;
+        ThrowDice(client, dice);
+        for (std::int16_t& die : dice) {
+            if (die == 0) die = 1;
+        }
+        client.table.WallFront = WallFrontFor(view, dice);
+        client.table.WallBack = static_cast<std::int16_t>((client.table.WallFront + 134) % 136);
+        break;
+    }
+    ShowCompassAndDealer(client);
+    ResetOperationButtons(client);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,164 @@
+#include "net/leave_dialogs.hpp"
+
+#include "app/client.hpp"
+#include "app/hooks.hpp"
+#include "hand/hand_records.hpp"
+#include "hand/hand_reset.hpp"
+#include "ui/result_windows.hpp"
+#include "app/lifecycle.hpp"
+#include "app/lobby_link.hpp"
+#include "net/leaving.hpp"
+#include "net/main_loop.hpp"
+#include "net/reconnect.hpp"
+
+namespace tarvex {
+namespace {
+
+Element& Put(SceneWindow& w, const char* name, double left, double top, double width, double height, int z = 0) {
+    Element& e = w.AddFamily(name, 1, z).items.at(0);
+    e.left = left;
+    e.top = top;
+    e.width = width;
+    e.height = height;
+    e.visible = true;
+    return e;
+}
+
+void Build(Client& client) {
+    SceneWindow& exit = client.scene.Floating(kExitDialog);
+    if (exit.FindFamily("Label1") == nullptr) {
+        exit.width = 300;
+        exit.height = 150;
+        Put(exit, "Label1", 20, 20, 260, 24).text = "您真的要退出吗？";
+        Element& warning = Put(exit, "Label2", 20, 54, 260, 24);
+        warning.text = kRunningHandWarning;
+        warning.colour = 0xC00000;
+        Put(exit, "pbCloseMe", 50, 100, 70, 29).picture = 130;  // 确定
+        Put(exit, "pbCancel", 180, 100, 70, 29).picture = 132;  // 取消
+    }
+    SceneWindow& other = client.scene.Floating(kOtherExitDialog);
+    if (other.FindFamily("Label1") == nullptr) {
+        other.width = 320;
+        other.height = 160;
+        other.onTop = true;
+        Put(other, "Label1", 20, 20, 280, 60);
+        Put(other, "imgOK", 60, 110, 70, 29).picture = 130;
+        Put(other, "imgCancel", 190, 110, 70, 29).picture = 132;
+    }
+    SceneWindow& reconnect = client.scene.Floating(kReconnectDialog);
+    if (reconnect.FindFamily("Label1") == nullptr) {
+        reconnect.width = 280;
+        reconnect.height = 120;
+        Put(reconnect, "Label1", 20, 20, 240, 24).text = "网络断开，需要重连吗？";
+        Put(reconnect, "Label2", 20, 54, 240, 24).text = "1 秒后自动重连";
+    }
+}
+
+void PressCloseMe(Client& client) {
+    if (client.ports.socket->IsConnected()) {
+        DisarmSlot(client, TickSlotId::ConnectionWatch);
+        LeaveSequence(client);
+    }
+    client.hand.TableResetDone = kClear;
+    LeaveTable(client);
+    ResetHandState(client);
+    ClearTable(client);
+    SceneWindow& exit = ExitDialog(client);
+    exit.At("Label2").visible = false;
+    exit.visible = false;
+    CloseReconnectDialog(client);
+    if (FindLobby(client)) {
+        client.scene.table.minimized = true;
+        RestoreLobby(client);
+    } else {
+        Terminate(client, 0);
+    }
+}
+
+void PressOtherExitOk(Client& client) {
+    client.hand.HandNumber = 0;
+    client.hand.TableResetDone = kClear;
+    ExitToLobby(client);
+}
+
+void PressOtherExitCancel(Client& client) {
+    client.hand.MustLeave = kSet;
+    client.hand.HandNumber = 0;
+    CloseOtherExitDialog(client);
+}
+
+}  // namespace
+
+void BuildLeaveDialogs(Client& client) { Build(client); }
+
+SceneWindow& ExitDialog(Client& client) {
+    Build(client);
+    return *client.scene.FindFloating(kExitDialog);
+}
+
+SceneWindow& OtherExitDialog(Client& client) {
+    Build(client);
+    return *client.scene.FindFloating(kOtherExitDialog);
+}
+
+void CentreOverTable(Client& client, SceneWindow& window) {
+    const SceneWindow& table = client.scene.table;
+    window.left = table.left + (table.width - window.width) / 2;
+    window.top = table.top + (table.height - window.height) / 2;
+}
+
+void ToggleExitDialog(Client& client) {
+    SceneWindow& exit = ExitDialog(client);
+    if (exit.visible) {
+        exit.visible = false;
+        return;
+    }
+    CentreOverTable(client, exit);
+    Element& warning = exit.At("Label2");
+    HandCycle& hand = client.hand;
+    if (hand.HandInProgress && !client.table.ObserverMode) {
+        warning.text = kRunningHandWarning;
+        warning.visible = true;
+    } else {
+        warning.visible = false;
+        if (hand.HandNumber < 1) hand.HandNumber = 0;
+        if (!client.buttons.RoundComplete && hand.HandNumber != 0) {
+            warning.text = kUnfinishedRoundWarning;
+            warning.visible = true;
+        }
+    }
+    HideRecordWindows(client);
+    exit.visible = true;
+}
+
+void ShowOtherExitDialog(Client& client, const std::string& text) {
+    SceneWindow& other = OtherExitDialog(client);
+    other.At("Label1").text = text;
+    CentreOverTable(client, other);
+    other.onTop = true;
+    other.visible = true;
+}
+
+void CloseOtherExitDialog(Client& client) {
+    if (SceneWindow* other = client.scene.FindFloating(kOtherExitDialog)) other->visible = false;
+}
+
+void CloseReconnectDialog(Client& client) {
+    StopReconnectController(client);
+    if (SceneWindow* reconnect = client.scene.FindFloating(kReconnectDialog)) reconnect->visible = false;
+}
+
+bool HandleLeaveDialogInput(Client& client, const InputEvent& event) {
+    if (event.window != kExitDialog && event.window != kOtherExitDialog) return false;
+    if (event.kind != InputKind::Click) return true;
+    if (event.window == kExitDialog) {
+        if (event.element == "pbCloseMe") PressCloseMe(client);
+        else if (event.element == "pbCancel") ExitDialog(client).visible = false;
+    } else {
+        if (event.element == "imgOK") PressOtherExitOk(client);
+        else if (event.element == "imgCancel") PressOtherExitCancel(client);
+    }
+    return true;
+}
+
+}  // namespace tarvex

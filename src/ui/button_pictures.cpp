@@ -1,0 +1,17 @@
+#include "ui/button_pictures.hpp"
+
+#include "app/client.hpp"
+#include "ui/layers.hpp"
+
+namespace tarvex {
+
+int ButtonPicture(const Client& client, int entry) {
+    return client.layout.ReducedLayout && entry >= 2 ? 379 + entry : 101 + entry;
+}
+
+void SetButtonPicture(Client& client, int button, int entry) {
+    ElementFamily& bar = client.scene.table.AddFamily("AnNiu", kButtonCount, layers::kButtons);
+    bar.items.at(static_cast<std::size_t>(button)).picture = ButtonPicture(client, entry);
+}
+
+}  // namespace tarvex
