@@ -22,6 +22,8 @@ struct HandCase {
     bool hard;
 };
 
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+
 class WinTable : public ::testing::TestWithParam<HandCase> {};
 
 TEST_P(WinTable, Evaluates) {
