@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <string>
+
 #include "app/client.hpp"
 #include "fakes.hpp"
 #include "model/hand.hpp"
@@ -77,6 +79,15 @@ void BuildTable(Client& c) {
         e.z = layers::kDiscards;
         SetTilePicture(c, image, PictureIndex(faces[k % 14], 0));
     }
+    // Portraits, names and the wild tile carry their pictures and texts as in play.
+    for (std::size_t k = 0; k < 4; ++k) {
+        Element& portrait = c.scene.table.At("Tou", k);
+        AssignPicture(c, portrait, c.pictures.AvatarPictures[k * 3]);
+        c.scene.table.At("Nid", k).text = "玩家" + std::to_string(k);
+        c.scene.table.At("Cash", k).text = "1000金币";
+    }
+    AssignPicture(c, c.scene.table.At("WildTileImage"),
+                  c.pictures.TilePictures[PictureIndex(0x45, 0)]);
     // Everything else the table holds is shown too.
     for (ElementFamily& family : c.scene.table.Families()) {
         for (Element& e : family.items) {
