@@ -19,6 +19,9 @@ struct Element {
     bool visible = false;
     bool enabled = true;
     int picture = 0;  // resource number, 0 for none
+    // A window-design picture by name ("wild_plaque", "countdown", "bird", "ready", "dealer"),
+    // drawn stretched when the element has no resource picture; empty for none.
+    std::string designPicture;
     std::string text;
     double fontSize = 9;
     std::uint32_t colour = 0x000000;  // 0xRRGGBB

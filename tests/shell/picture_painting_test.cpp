@@ -80,5 +80,20 @@ TEST(PicturePainting, TheTablePictureLiesUnderTheElementsAtTheTableCorner) {
     EXPECT_EQ(painted.pixel(8 + 15, 20 + 15), store.Stretched(191, 30, 30).pixel(15, 15));
 }
 
+TEST(PicturePainting, AnElementWithoutAResourceShowsItsDesignPicture) {
+    qt::PictureStore store;
+    SceneWindow window = Window();
+    Element& plaque = AddImage(window, "WildPlaque", 0, QRectF(100, 10, 38, 62));
+    plaque.designPicture = "wild_plaque";
+    Element& unknown = AddImage(window, "Bird", 0, QRectF(10, 80, 40, 40));
+    unknown.designPicture = "no_such_picture";
+    const QImage painted = Paint(window, store, nullptr);
+    const QImage& stretched = store.StretchedDesign("wild_plaque", 38, 62);
+    ASSERT_EQ(stretched.size(), QSize(38, 62));
+    EXPECT_EQ(painted.pixel(100 + 19, 10 + 30), stretched.pixel(19, 30));
+    EXPECT_EQ(painted.pixel(100 + 19, 10 + 5), stretched.pixel(19, 5));
+    EXPECT_EQ(painted.pixel(30, 100), QColor(22, 92, 58).rgb());  // a missing name draws nothing
+}
+
 }  // namespace
 }  // namespace tarvex

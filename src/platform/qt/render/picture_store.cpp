@@ -86,4 +86,20 @@ const QImage& PictureStore::Design(const std::string& name) {
     return it->second;
 }
 
+const QImage& PictureStore::StretchedDesign(const std::string& name, int width, int height) {
+    static const QImage kNone;
+    if (width <= 0 || height <= 0) return kNone;
+    const std::string key = name + '/' + std::to_string(width) + 'x' + std::to_string(height);
+    auto it = designsBySize_.find(key);
+    if (it != designsBySize_.end()) return it->second;
+    const QImage& natural = Design(name);
+    if (natural.isNull()) return natural;
+    if (designsBySize_.size() >= kMaxStretched) designsBySize_.clear();
+    QImage scaled =
+        natural.size() == QSize(width, height)
+            ? natural
+            : natural.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return designsBySize_.emplace(key, std::move(scaled)).first->second;
+}
+
 }  // namespace tarvex::qt

@@ -28,6 +28,8 @@ class PictureStore {
     const QImage& Stretched(int number, int width, int height);
     // A window-design picture by name ("table_1024x768", "skin", "close_hover", ...).
     const QImage& Design(const std::string& name);
+    // A window-design picture stretched to width × height, kept like the resources.
+    const QImage& StretchedDesign(const std::string& name, int width, int height);
 
     std::size_t DecodeCount() const { return decodes_; }
 
@@ -35,6 +37,7 @@ class PictureStore {
     std::unordered_map<int, QImage> byNumber_;
     std::unordered_map<std::uint64_t, QImage> bySize_;
     std::unordered_map<std::string, QImage> designs_;
+    std::unordered_map<std::string, QImage> designsBySize_;
     std::size_t decodes_ = 0;
 };
 

@@ -17,13 +17,15 @@ QColor ColourOf(std::uint32_t rgb) {
 }
 
 // A picture stretched to the element's rectangle, snapped to whole pixels so the cached copy is
-// copied as it is. A number the store does not hold draws nothing.
-void PaintPicture(QPainter& painter, PictureStore& pictures, const QRectF& rect, int picture) {
+// copied as it is. A resource number the store does not hold draws nothing; an element without
+// one may show a window-design picture instead.
+void PaintPicture(QPainter& painter, PictureStore& pictures, const QRectF& rect, const Element& e) {
     const int left = static_cast<int>(std::lround(rect.left()));
     const int top = static_cast<int>(std::lround(rect.top()));
     const int width = static_cast<int>(std::lround(rect.right())) - left;
     const int height = static_cast<int>(std::lround(rect.bottom())) - top;
-    const QImage& image = pictures.Stretched(picture, width, height);
+    const QImage& image = e.picture != 0 ? pictures.Stretched(e.picture, width, height)
+                                         : pictures.StretchedDesign(e.designPicture, width, height);
     if (!image.isNull()) painter.drawImage(QPoint(left, top), image);
 }
 
@@ -102,9 +104,9 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
         const QPointF origin = e.inWindowFrame ? QPointF() : tableOrigin;
         const QRectF rect(e.left + origin.x(), e.top + origin.y(), e.width, e.height);
         // The frame buttons' looks are design pictures painted with the frame.
-        if (pictures != nullptr && e.picture != 0 && !e.inWindowFrame && e.width > 0 &&
-            e.height > 0) {
-            PaintPicture(painter, *pictures, rect, e.picture);
+        const bool hasPicture = e.picture != 0 || !e.designPicture.empty();
+        if (pictures != nullptr && hasPicture && !e.inWindowFrame && e.width > 0 && e.height > 0) {
+            PaintPicture(painter, *pictures, rect, e);
         }
         if (e.isList) {
             PaintList(painter, rect, e);
