@@ -19,10 +19,12 @@
 #include "net/main_loop.hpp"
 #include "net/seat_profile.hpp"
 #include "platform/ports/ports.hpp"
+#include "turn/turn_state.hpp"
 #include "ui/input_event.hpp"
 #include "ui/layout_state.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/scene.hpp"
+#include "ui/sound/sound_hooks.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -78,6 +80,8 @@ struct Client {
     LaunchParameters launch;
     ConnectionState conn;
     SeatingState seating;
+    TurnState turn;
+    SoundFlags sound;
     LayoutState layout;
     PictureTables pictures;
     Scene scene;

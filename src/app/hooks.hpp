@@ -14,13 +14,11 @@ namespace tarvex {
 struct Client;
 
 // Main loop steps.
-void DiscardBlinkStep(Client& client);      // the latest discard's blink
 void BlinkStep(Client& client);             // the chat button's blink
 void TurnCountdownStep(Client& client);     // one second of the turn countdown
 void HideWordPictures(Client& client);      // the claim-word pictures after 2 s
 
 // Hand start and reset.
-void ClearTable(Client& client);
 void BuildTable(Client& client);        // the table and its 136 tile images, once at start-up
 void SetUpTableState(Client& client);   // the rest of the table state at start-up
 void RunTableFullAnimation(Client& client, int localSeatNumber);
@@ -59,5 +57,10 @@ void DropVideoOfUser(Client& client, const std::string& loginName);
 
 // Table input that is not the connection's own (tiles, buttons, chat, keys).
 void HandleTableInput(Client& client, const InputEvent& event);
+
+// Offers (the local player's operation buttons).
+// The offer buttons back to idle: Operation 0..4 with their idle pictures, disabled and hidden;
+// the kong and chow choices disabled and hidden.
+void ResetOfferButtons(Client& client);
 
 }  // namespace tarvex

@@ -3,12 +3,10 @@
 
 namespace tarvex {
 
-void DiscardBlinkStep(Client&) {}
 void BlinkStep(Client&) {}
 void TurnCountdownStep(Client&) {}
 void HideWordPictures(Client&) {}
 
-void ClearTable(Client&) {}
 void BuildTable(Client&) {}
 void SetUpTableState(Client&) {}
 void RunTableFullAnimation(Client&, int) {}
@@ -42,5 +40,7 @@ void HideVideoOfView(Client&, int) {}
 void DropVideoOfUser(Client&, const std::string&) {}
 
 void HandleTableInput(Client&, const InputEvent&) {}
+
+void ResetOfferButtons(Client&) {}
 
 }  // namespace tarvex

@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
     qt::QtProcess process;
     qt::QtWebView web;
     qt::WindowInbox inbox(link);
+    qt::QtRandom random;
 
     Ports ports;
     ports.socket = &socket;
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     ports.files = &files;
     ports.process = &process;
     ports.web = &web;
+    ports.random = &random;
 
     auto client = std::make_unique<Client>(ports);
     // The core may ask only for pictures the compiled store really holds.

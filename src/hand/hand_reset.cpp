@@ -2,6 +2,7 @@
 
 #include "app/client.hpp"
 #include "app/hooks.hpp"
+#include "hand/clear_table.hpp"
 #include "hand/table_elements.hpp"
 #include "net/frame_codec.hpp"
 

@@ -12,6 +12,10 @@
 #include "net/login.hpp"
 #include "net/reconnect.hpp"
 #include "net/seating.hpp"
+#include "turn/discards.hpp"
+#include "turn/draws.hpp"
+#include "turn/reveal.hpp"
+#include "turn/wild_tile.hpp"
 
 namespace tarvex {
 
@@ -28,6 +32,11 @@ void InstallCommandHandlers(DispatchTable& table) {
     h[cmd::kPlayerLeft] = HandlePlayerLeft;
     h[cmd::kTableClosed] = HandleTableClosed;
     h[cmd::kReconnectReply] = HandleReconnectReply;
+    h[cmd::kDeal] = HandleDeal;
+    h[cmd::kDiscard] = HandleDiscard;
+    h[cmd::kDraw] = HandleDraw;
+    h[cmd::kWildTile] = HandleWildTile;
+    h[cmd::kReveal] = HandleReveal;
 }
 
 void Dispatch(Client& client, const FrameHeader& header) {

@@ -2,6 +2,7 @@
 
 #include "app/client.hpp"
 #include "app/hooks.hpp"
+#include "hand/clear_table.hpp"
 #include "app/lobby_link.hpp"
 #include "net/leaving.hpp"
 #include "net/main_loop.hpp"

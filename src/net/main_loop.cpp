@@ -7,11 +7,13 @@
 #include "app/state_snapshot.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/restart_countdown.hpp"
+#include "hand/clear_table.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
 #include "net/leaving.hpp"
 #include "net/login.hpp"
 #include "net/reconnect.hpp"
+#include "turn/discards.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {

@@ -103,6 +103,8 @@ Harness::Harness() {
     ports.files = &files;
     ports.process = &process;
     ports.web = &web;
+    ports.random = &random;
+    ports.sound = &sound;
     client = std::make_unique<Client>(ports);
     timers.Attach(client.get());
 }

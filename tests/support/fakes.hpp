@@ -122,6 +122,30 @@ public:
     bool visible = false;
 };
 
+// Hands out the values a test queued, then 0.
+class FakeRandom : public Random {
+public:
+    int Below(int n) override {
+        asked.push_back(n);
+        if (values.empty()) return 0;
+        const int v = values.front();
+        values.pop_front();
+        return v;
+    }
+    std::deque<int> values;
+    std::vector<int> asked;  // the n of every draw
+};
+
+// Records every sound asked for, in order: "effect 3", "voice 2 45.wav".
+class FakeSound : public SoundOutput {
+public:
+    void PlayEffect(int number) override { played.push_back("effect " + std::to_string(number)); }
+    void PlayVoice(int view, const std::string& clip) override {
+        played.push_back("voice " + std::to_string(view) + " " + clip);
+    }
+    std::vector<std::string> played;
+};
+
 // A fresh client on fakes.
 struct Harness {
     Harness();
@@ -133,6 +157,8 @@ struct Harness {
     FakeFiles files;
     FakeProcess process;
     FakeWebView web;
+    FakeRandom random;
+    FakeSound sound;
     std::unique_ptr<Client> client;
 
     Client& c() { return *client; }

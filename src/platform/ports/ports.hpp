@@ -4,7 +4,9 @@
 #include "platform/ports/dialogs.hpp"
 #include "platform/ports/files.hpp"
 #include "platform/ports/process.hpp"
+#include "platform/ports/random.hpp"
 #include "platform/ports/socket.hpp"
+#include "platform/ports/sound_output.hpp"
 #include "platform/ports/timers.hpp"
 #include "platform/ports/web_view.hpp"
 #include "platform/ports/window_bus.hpp"
@@ -19,6 +21,8 @@ struct Ports {
     Files* files = nullptr;
     Process* process = nullptr;
     WebView* web = nullptr;
+    Random* random = nullptr;       // none: every draw is 0
+    SoundOutput* sound = nullptr;   // none: silent
 };
 
 }  // namespace tarvex

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
@@ -154,5 +155,6 @@ void WindowInbox::Drain() {
         link_.Deliver([&](Client& c) { OnWindowMessage(c, *message); });
     }
 }
+int QtRandom::Below(int n) { return n < 2 ? 0 : static_cast<int>(QRandomGenerator::global()->bounded(n)); }
 
 }  // namespace tarvex::qt

@@ -88,6 +88,12 @@ public:
     bool ClaimSingleInstance() override;
 };
 
+// The system's random generator, seeded by Qt.
+class QtRandom : public Random {
+public:
+    int Below(int n) override;
+};
+
 // The web panel: until a browser component is wired in, the address is logged.
 class QtWebView : public WebView {
 public:

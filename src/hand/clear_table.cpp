@@ -1,0 +1,31 @@
+#include "hand/clear_table.hpp"
+
+#include <string_view>
+
+#include "app/client.hpp"
+#include "ui/table_geometry.hpp"
+
+namespace tarvex {
+namespace {
+
+void HideFamily(SceneWindow& table, std::string_view name) {
+    // Families of modules not built yet (the speech marks, the choices) may not exist.
+    if (ElementFamily* family = table.FindFamily(name)) {
+        for (Element& e : family->items) e.visible = false;
+    }
+}
+
+}  // namespace
+
+void ClearTable(Client& client) {
+    SceneWindow& table = client.scene.table;
+    for (std::string_view name : {"MJ_Image", "Time_Img", "Number", "Operation", "ZhiNan", "Host",
+                                  "Speak", "Words", "Chi", "Gang"})
+        HideFamily(table, name);
+    if (SceneWindow* talk = client.scene.FindFloating("Talk")) talk->visible = false;
+    ResetTileSteps(client);
+    LayOutWall(client);
+    ResetRowOrigins(client);
+}
+
+}  // namespace tarvex
