@@ -4,7 +4,6 @@
 
 #include "app/client.hpp"
 #include "model/hand.hpp"
-#include "ui/design_pictures.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_stacking.hpp"
 
@@ -23,7 +22,7 @@ void HandleWildTile(Client& client, const FrameHeader& header) {
     t.WildLabelAlt = static_cast<Flag16>(header.value[1] & 0xFF);
 
     Element& plaque = client.scene.table.At("WildPlaque");
-    plaque.picture = t.WildLabelAlt ? design::kWildPlaqueAltPicture : design::kWildPlaquePicture;
+    plaque.designPicture = t.WildLabelAlt ? kWildPlaqueAltPicture : kWildPlaquePicture;
     plaque.visible = true;
     Element& wild = client.scene.table.At("WildTileImage");
     wild.picture = kTilePictureResourceBase + PictureIndex(t.WildTile, kLocalHandSet);

@@ -7,6 +7,10 @@ namespace tarvex {
 
 struct Client;
 
+// The plaque's window-design pictures: the usual one and the one of a flagged announcement.
+inline constexpr const char* kWildPlaquePicture = "wild_plaque";
+inline constexpr const char* kWildPlaqueAltPicture = "wild_plaque_alt";
+
 void HandleWildTile(Client& client, const FrameHeader& header);  // command 14
 void ShowIndicator(Client& client);
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "table_fixture.hpp"
-#include "ui/design_pictures.hpp"
+#include "turn/wild_tile.hpp"
 #include "ui/table_geometry.hpp"
 
 namespace tarvex {
@@ -29,7 +29,7 @@ TEST_F(WildTile, NamesTheWildTileTurnsTheIndicatorUpOnTheBackEndAndSortsTheHand)
     EXPECT_TRUE(indicator.visible);
 
     const SceneWindow& t = c().scene.table;
-    EXPECT_EQ(t.At("WildPlaque").picture, design::kWildPlaquePicture);
+    EXPECT_EQ(t.At("WildPlaque").designPicture, kWildPlaquePicture);
     EXPECT_EQ(t.At("WildTileImage").picture, kTilePictureResourceBase + PictureIndex(0x45, 4));
     EXPECT_TRUE(t.At("WildTileImage").visible);
     EXPECT_EQ(HandTiles(0), (std::vector<int>{0x45, 0x45, 0x45, 0x45, 0x89, 0x89, 0x89, 0x21, 0x21,
@@ -37,7 +37,7 @@ TEST_F(WildTile, NamesTheWildTileTurnsTheIndicatorUpOnTheBackEndAndSortsTheHand)
     EXPECT_EQ(P(0).WildCount, 4);
 
     Feed(14, 0, {0, 1, 0x45, 0x44});
-    EXPECT_EQ(t.At("WildPlaque").picture, design::kWildPlaqueAltPicture);
+    EXPECT_EQ(t.At("WildPlaque").designPicture, kWildPlaqueAltPicture);
 }
 
 TEST_F(WildTile, TheObserverDoesNotSortTheWatchedHand) {
