@@ -25,6 +25,7 @@
 #include "ui/picture_tables.hpp"
 #include "ui/scene.hpp"
 #include "ui/sound/sound_hooks.hpp"
+#include "ui/web_panel.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -86,6 +87,7 @@ struct Client {
     PictureTables pictures;
     Scene scene;
     WindowFrame frame;
+    WebPanelState web;
     EventGate gate;
 
     std::string commandLine;  // the one argument the lobby starts us with

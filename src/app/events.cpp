@@ -11,9 +11,11 @@
 #include "net/login.hpp"
 #include "net/main_loop.hpp"
 #include "ui/hit_test.hpp"
+#include "ui/player_card.hpp"
 #include "ui/result_windows.hpp"
 #include "net/proxy.hpp"
 #include "net/reconnect.hpp"
+#include "ui/web_panel.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -52,7 +54,8 @@ void RunInput(Client& client, const InputEvent& event) {
     MirrorTypedText(client, event);
     if (event.kind == InputKind::WindowMinimised || event.kind == InputKind::WindowRestored) {
         SetMinimised(client, event.kind == InputKind::WindowMinimised);
-    } else if (!HandleFrameInput(client, event) && !HandleResultWindowsInput(client, event)) {
+    } else if (!HandleFrameInput(client, event) && !HandleWebPanelInput(client, event) &&
+               !HandlePlayerCardInput(client, event) && !HandleResultWindowsInput(client, event)) {
         HandleInput(client, event);
     }
     if (!client.terminated) WriteStateSnapshot(client);

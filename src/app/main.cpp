@@ -13,8 +13,11 @@
 #include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
+#include "platform/qt/render/web_panel_view.hpp"
 
 int main(int argc, char* argv[]) {
+    // The web panel's browser shares the window system's drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     using namespace tarvex;
 
@@ -25,7 +28,6 @@ int main(int argc, char* argv[]) {
     qt::QtDialogs dialogs;
     qt::QtFiles files;
     qt::QtProcess process;
-    qt::QtWebView web;
     qt::WindowInbox inbox(link);
     qt::QtRandom random;
 
@@ -36,7 +38,6 @@ int main(int argc, char* argv[]) {
     ports.dialogs = &dialogs;
     ports.files = &files;
     ports.process = &process;
-    ports.web = &web;
     ports.random = &random;
 
     auto client = std::make_unique<Client>(ports);
@@ -46,6 +47,10 @@ int main(int argc, char* argv[]) {
     qt::ReadScreenSize(client->layout);
 
     qt::TableWindow window(*client, link);
+    // The browser lives in the table window and is made only when a page is asked for.
+    qt::WebPanelView web(window, link);
+    client->ports.web = &web;
+    window.SetWebPanel(&web);
     qt::FloatingWindows floating(*client, link);
     link.Attach(client.get(), [&] {
         window.SyncWithScene();

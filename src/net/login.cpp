@@ -8,6 +8,7 @@
 #include "net/proxy.hpp"
 #include "net/seat_profile.hpp"
 #include "ui/status_area.hpp"
+#include "ui/web_panel.hpp"
 
 namespace tarvex {
 namespace {
@@ -85,11 +86,7 @@ void HandleLoginReply(Client& client, const FrameHeader& header) {
             client.hand.TurnSeconds = client.conn.captionMode ? 2 : static_cast<std::int16_t>(header.value[1] & 0x0F);
             const std::string address = AsciiField(client.frames.CurrentFrame, kWebAddressOffset, kWebAddressLength);
             if (!address.empty()) {
-                client.ports.web->Navigate(address);
-                client.ports.web->SetVisible(true);
-                Element& view = client.scene.table.AddFamily("WebBrowser1", 1).items.at(0);
-                view.text = address;
-                view.visible = true;
+                OpenWebPanel(client, address);
             }
         }
         return;

@@ -18,7 +18,9 @@ enum class InputKind : std::uint8_t {
     TextChanged,
     WindowClose,
     WindowMinimised,  // the window system minimised or restored the window
-    WindowRestored
+    WindowRestored,
+    WebPageComplete,  // the web panel's page loaded, or could not be loaded
+    WebNavigationError
 };
 
 inline constexpr int kLeftButton = 1;

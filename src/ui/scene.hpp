@@ -58,8 +58,8 @@ public:
     Element& At(std::string_view name, std::size_t index = 0);
     const Element& At(std::string_view name, std::size_t index = 0) const;
     // Families in creation order (the renderer's tie-break for equal z).
-    const std::vector<ElementFamily>& Families() const { return families_; }
-    std::vector<ElementFamily>& Families() { return families_; }
+    const std::deque<ElementFamily>& Families() const { return families_; }
+    std::deque<ElementFamily>& Families() { return families_; }
 
     std::string title;  // the caption of a top-level window
     bool visible = false;
@@ -72,7 +72,8 @@ public:
 
 private:
     std::string name_;
-    std::vector<ElementFamily> families_;
+    // A deque, so the family AddFamily returned stays valid while more families are added.
+    std::deque<ElementFamily> families_;
     std::unordered_map<std::string, std::size_t> byName_;
 };
 

@@ -117,13 +117,6 @@ void QtProcess::Terminate(int exitCode) {
 
 bool QtProcess::ClaimSingleInstance() { return posix::ClaimInstanceLock("tarvex-table"); }
 
-void QtWebView::Navigate(const std::string& address) {
-    std::fprintf(stderr, "tarvex: web panel: %s\n", address.c_str());
-    std::fflush(stderr);
-}
-
-void QtWebView::SetVisible(bool) {}
-
 void ReadScreenSize(LayoutState& layout) {
     if (const char* wanted = std::getenv("TARVEX_SCREEN")) {
         int width = 0;

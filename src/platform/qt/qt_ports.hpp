@@ -94,13 +94,6 @@ public:
     int Below(int n) override;
 };
 
-// The web panel: until a browser component is wired in, the address is logged.
-class QtWebView : public WebView {
-public:
-    void Navigate(const std::string& address) override;
-    void SetVisible(bool visible) override;
-};
-
 // The screen the table is laid out for: TARVEX_SCREEN=WxH, else the primary screen.
 void ReadScreenSize(LayoutState& layout);
 

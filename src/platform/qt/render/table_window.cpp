@@ -18,6 +18,7 @@
 #include "app/events.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/scene_painter.hpp"
+#include "platform/qt/render/web_panel_view.hpp"
 #include "ui/hit_test.hpp"
 
 namespace tarvex::qt {
@@ -131,6 +132,11 @@ void TableWindow::SyncWithScene() {
         move(place);
     }
     SyncChatField();
+    if (web_ != nullptr) {
+        if (const ElementFamily* family = client_.scene.table.FindFamily("WebBrowser1")) {
+            web_->Sync(family->items.at(0), client_.layout.tableLeft, client_.layout.tableTop);
+        }
+    }
 
     WindowFrame& frame = client_.frame;
     if (frame.raiseRequested) {

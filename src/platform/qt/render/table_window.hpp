@@ -19,6 +19,7 @@ struct Client;
 namespace qt {
 
 class CoreLink;
+class WebPanelView;
 
 class TableWindow : public QWidget {
   public:
@@ -27,6 +28,8 @@ class TableWindow : public QWidget {
     // Brings the widget in line with the scene's window state (size, place, minimised, the
     // chat line, the frame's requests).
     void SyncWithScene();
+    // The web panel's browser, kept on the WebBrowser1 element.
+    void SetWebPanel(WebPanelView* web) { web_ = web; }
     // The decoded pictures this window paints with.
     PictureStore& Pictures() { return pictures_; }
     // The chat line's real text field (for tests and focus handling).
@@ -56,6 +59,7 @@ class TableWindow : public QWidget {
     PictureStore pictures_;
     DesignLookup design_;
     QLineEdit* chat_ = nullptr;
+    WebPanelView* web_ = nullptr;
     QCursor handCursor_;
     std::string pressedFamily_;
     int pressedIndex_ = -1;

@@ -1,0 +1,76 @@
+#include "ui/web_panel.hpp"
+
+#include <cctype>
+
+#include "app/client.hpp"
+
+namespace tarvex {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsWebAddress(std::string_view address) {
+    std::size_t rest = 0;
+    if (StartsWithNoCase(address, "http://"))
+        rest = 7;
+    else if (StartsWithNoCase(address, "https://"))
+        rest = 8;
+    else
+        return false;
+    if (rest >= address.size() || address[rest] == '/') return false;  // no host
+    for (const char c : address) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
+void OpenWebPanel(Client& client, const std::string& address) {
+    if (client.web.WebViewFailed != kClear || !IsWebAddress(address)) return;
+    client.web.address = address;
+    client.scene.table.At("WebBrowser1").visible = true;
+    if (client.ports.web != nullptr) {
+        client.ports.web->Navigate(address);
+        client.ports.web->SetVisible(true);
+    }
+}
+
+void WebPageComplete(Client& client) {
+    if (client.web.WebViewFailed != kClear || client.web.address.empty()) return;
+    SceneWindow& t = client.scene.table;
+    const Element& bird = t.At("Bird");
+    Element& view = t.At("WebBrowser1");
+    view.left = bird.left + 2;
+    view.top = bird.top + 2;
+    view.z = bird.z + 10;
+    view.visible = true;
+    if (client.ports.web != nullptr) client.ports.web->SetVisible(true);
+}
+
+void WebNavigationError(Client& client) {
+    client.scene.table.At("WebBrowser1").visible = false;
+    client.web.WebViewFailed = kSet;
+    if (client.ports.web != nullptr) client.ports.web->SetVisible(false);
+}
+
+bool HandleWebPanelInput(Client& client, const InputEvent& event) {
+    if (event.kind == InputKind::WebPageComplete) {
+        WebPageComplete(client);
+        return true;
+    }
+    if (event.kind == InputKind::WebNavigationError) {
+        WebNavigationError(client);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tarvex
