@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/input_event.hpp"
+
 namespace tarvex {
 
 struct Client;
@@ -17,29 +19,39 @@ namespace qt {
 class CoreLink;
 
 class FloatingWindow : public QWidget {
-public:
+  public:
     FloatingWindow(Client& client, CoreLink& link, std::string name);
     void Sync(const SceneWindow& scene);
 
-protected:
+  protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     const SceneWindow* Scene() const;
+    // An input event for the element on top under the point (none: the window itself).
+    InputEvent PointerEvent(InputKind kind, QPointF at) const;
+    void Send(const InputEvent& input);
+    std::string pressedFamily_;
+    int pressedIndex_ = -1;
     Client& client_;
     CoreLink& link_;
     std::string name_;
 };
 
 class FloatingWindows {
-public:
+  public:
     FloatingWindows(Client& client, CoreLink& link) : client_(client), link_(link) {}
     // Brings every floating widget in line with its scene window.
     void Sync();
 
-private:
+  private:
     Client& client_;
     CoreLink& link_;
     std::map<std::string, std::unique_ptr<FloatingWindow>> windows_;
