@@ -35,7 +35,10 @@ void RunTimer(Client& client, TimerId id) {
         case TimerId::Bong: Tick(client); break;
         case TimerId::KeepAlive: KeepAliveTick(client); break;
         case TimerId::ReconnectWatch: ReconnectCountdownTick(client); break;
-        case TimerId::ReconnectRetry: ReconnectAttemptTick(client); break;
+        case TimerId::ReconnectRetry:
+            ReconnectAttemptTick(client);
+            if (!client.terminated) WriteStateSnapshot(client);
+            break;
         default: break;  // the other timers belong to modules that start them themselves
     }
 }
@@ -48,6 +51,7 @@ void RunWindowMessage(Client& client, const WindowMessage& message) {
     } else {
         HandleLobbyMessage(client, message);
     }
+    if (!client.terminated) WriteStateSnapshot(client);
 }
 
 void RunInput(Client& client, const InputEvent& event) {
@@ -108,8 +112,12 @@ void OnSocketData(Client& client, std::span<const std::uint8_t> bytes) {
     if (client.terminated) return;
     EventScope scope(client);
     // While the proxy handshake runs its replies never reach the ring.
-    if (client.conn.toProxy) ProxyReceived(client, bytes);
-    else AppendReceived(client, bytes);
+    if (client.conn.toProxy) {
+        ProxyReceived(client, bytes);
+        if (!client.terminated) WriteStateSnapshot(client);
+    } else {
+        AppendReceived(client, bytes);
+    }
 }
 
 void OnSocketClosed(Client& client) {

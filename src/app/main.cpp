@@ -46,6 +46,13 @@ int main(int argc, char* argv[]) {
     if (const char* dump = std::getenv("TARVEX_STATE_DUMP")) client->snapshotPath = dump;
     qt::ReadScreenSize(client->layout);
 
+    // Nothing reaches the client once main is done with it: the socket still reports its close
+    // while it is being destroyed.
+    struct Detach {
+        qt::CoreLink& link;
+        ~Detach() { link.Attach(nullptr, {}); }
+    } detach{link};
+
     qt::TableWindow window(*client, link);
     // The browser lives in the table window and is made only when a page is asked for.
     qt::WebPanelView web(window, link);

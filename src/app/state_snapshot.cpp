@@ -81,6 +81,10 @@ void WriteHand(JsonWriter& j, const Client& c) {
     j.Field("StartLocked", I{c.buttons.StartLocked});
     j.Field("StartNotPressed", I{c.buttons.StartNotPressed});
     j.Field("RoundComplete", I{c.buttons.RoundComplete});
+    j.Field("MustLeave", I{c.hand.MustLeave});
+    j.Field("TurnSeconds", I{c.hand.TurnSeconds});
+    j.Field("TimeoutCount", I{c.hand.TimeoutCount});
+    j.Field("TimeoutLimit", I{c.hand.TimeoutLimit});
     const ResultState& r = c.results;
     j.Key("MatchTotal").BeginArray();
     for (const double v : r.MatchTotal) j.Value(v);
