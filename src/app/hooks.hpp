@@ -36,7 +36,6 @@ void AssignVoices(Client& client);      // a voice per seat once the table is fu
 
 // Result and history windows and the hand record file.
 void ShowResultWindow(Client& client);
-void HideRecordWindows(Client& client);
 void ShowSeatInRecordWindows(Client& client, int view, int avatar, const std::string& nickname);
 void ClearRecordWindows(Client& client);  // pictures, names, lists, cap kinds; windows hidden
 

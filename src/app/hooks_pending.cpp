@@ -1,5 +1,7 @@
 // Placeholders for the steps of modules still to be built (see hooks.hpp).
 #include "app/hooks.hpp"
+#include "chat/chat_line.hpp"
+#include "hand/button_bar.hpp"
 
 namespace tarvex {
 
@@ -22,7 +24,6 @@ void StopSoundOutput(Client&) {}
 void AssignVoices(Client&) {}
 
 void ShowResultWindow(Client&) {}
-void HideRecordWindows(Client&) {}
 void ShowSeatInRecordWindows(Client&, int, int, const std::string&) {}
 void ClearRecordWindows(Client&) {}
 
@@ -42,5 +43,6 @@ void DropVideoOfUser(Client&, const std::string&) {}
 void HandleTableInput(Client&, const InputEvent&) {}
 
 void ResetOfferButtons(Client&) {}
+void SendChatLine(Client&) {}
 
 }  // namespace tarvex

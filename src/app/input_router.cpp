@@ -2,6 +2,7 @@
 
 #include "app/client.hpp"
 #include "app/hooks.hpp"
+#include "hand/button_bar.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/leaving.hpp"
 #include "ui/button_pictures.hpp"
@@ -24,6 +25,7 @@ void HandleInput(Client& client, const InputEvent& event) {
             return;
         }
     }
+    if (HandleButtonBarInput(client, event)) return;
     HandleTableInput(client, event);
 }
 

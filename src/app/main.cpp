@@ -10,6 +10,7 @@
 #include "app/state_snapshot.hpp"
 #include "ui/picture_tables.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "platform/qt/qt_shell.hpp"
 #include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     qt::QtProcess process;
     qt::WindowInbox inbox(link);
     qt::QtRandom random;
+    qt::QtShell shell;
 
     Ports ports;
     ports.socket = &socket;
@@ -39,12 +41,15 @@ int main(int argc, char* argv[]) {
     ports.files = &files;
     ports.process = &process;
     ports.random = &random;
+    ports.shell = &shell;
 
     auto client = std::make_unique<Client>(ports);
     // The core may ask only for pictures the compiled store really holds.
     SetAvailablePictures(*client, qt::PictureStore::Numbers());
     if (const char* dump = std::getenv("TARVEX_STATE_DUMP")) client->snapshotPath = dump;
     qt::ReadScreenSize(client->layout);
+    // The operator's web host for the rules page; without it the game server's host serves.
+    if (const char* host = std::getenv("TARVEX_WEB_HOST")) client->buttons.webHost = host;
 
     // Nothing reaches the client once main is done with it: the socket still reports its close
     // while it is being destroyed.

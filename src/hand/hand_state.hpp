@@ -21,6 +21,11 @@ struct ButtonBarState {
     Flag16 StartLocked = kSet;      // Start ignores clicks (ready sent or a hand running)
     Flag16 StartNotPressed = kSet;  // Start not pressed since we came to this table
     Flag16 RoundComplete = kClear;  // a full round has been played at this table
+    // Buttons showing their hover picture, by AnNiu index.
+    std::array<bool, 9> hover{};
+    // The operator's web host (TARVEX_WEB_HOST) for the rules page; the game server's host when
+    // empty.
+    std::string webHost;
 };
 
 inline constexpr int kResultItemCount = 17;  // items 0..15 and, last, the seat's frame count

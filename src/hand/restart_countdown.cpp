@@ -72,9 +72,11 @@ void RestartCountdownStep(Client& client) {
     if (!client.hand.TableResetDone) {
         TableElement(client.scene.table, "AnNiu", kStartButton).picture =
             StartButtonContinuePicture(client);
-        client.buttons.StartLocked = kSet;
         PrepareNextHand(client, true);
     }
+    // Ready is sent now, so Start must not send it again, even when another path prepared the
+    // table and left Start pressable.
+    client.buttons.StartLocked = kSet;
     SendReadyFrame(client);
     DisarmSlot(client, TickSlotId::RestartCountdown);
 }

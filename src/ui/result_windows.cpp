@@ -231,4 +231,10 @@ bool HandleResultWindowsInput(Client& client, const InputEvent& event) {
     return false;
 }
 
+void HideRecordWindows(Client& client) {
+    for (std::string_view name : {"Score", "Hero"}) {
+        if (SceneWindow* window = client.scene.FindFloating(name)) window->visible = false;
+    }
+}
+
 }  // namespace tarvex

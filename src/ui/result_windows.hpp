@@ -26,6 +26,8 @@ Element& HistoryTotal(Client& client, int view);
 
 // Empties the hand-number list, the four per-seat lists and the four totals (a new match).
 void ClearHistory(Client& client);
+// Hides both windows (the exit dialog and the Start button put them away).
+void HideRecordWindows(Client& client);
 // Centred over the table window, shown, each non-empty seat list scrolled to its last row.
 void ShowHistoryWindow(Client& client);
 

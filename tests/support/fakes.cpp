@@ -105,6 +105,7 @@ Harness::Harness() {
     ports.web = &web;
     ports.random = &random;
     ports.sound = &sound;
+    ports.shell = &shell;
     client = std::make_unique<Client>(ports);
     timers.Attach(client.get());
 }

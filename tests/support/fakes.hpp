@@ -146,6 +146,26 @@ public:
     std::vector<std::string> played;
 };
 
+class FakeShell : public Shell {
+public:
+    bool OpenAddress(const std::string& address) override {
+        addresses.push_back(address);
+        return opens;
+    }
+    bool OpenFolder(const std::string& path) override {
+        folders.push_back(path);
+        return opens;
+    }
+    bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+        programs.emplace_back(program, arguments);
+        return opens;
+    }
+    bool opens = true;
+    std::vector<std::string> addresses;
+    std::vector<std::string> folders;
+    std::vector<std::pair<std::string, std::vector<std::string>>> programs;
+};
+
 // A fresh client on fakes.
 struct Harness {
     Harness();
@@ -159,6 +179,7 @@ struct Harness {
     FakeWebView web;
     FakeRandom random;
     FakeSound sound;
+    FakeShell shell;
     std::unique_ptr<Client> client;
 
     Client& c() { return *client; }

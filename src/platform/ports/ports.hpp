@@ -5,6 +5,7 @@
 #include "platform/ports/files.hpp"
 #include "platform/ports/process.hpp"
 #include "platform/ports/random.hpp"
+#include "platform/ports/shell.hpp"
 #include "platform/ports/socket.hpp"
 #include "platform/ports/sound_output.hpp"
 #include "platform/ports/timers.hpp"
@@ -23,6 +24,7 @@ struct Ports {
     WebView* web = nullptr;
     Random* random = nullptr;       // none: every draw is 0
     SoundOutput* sound = nullptr;   // none: silent
+    Shell* shell = nullptr;  // may be absent: nothing is opened then
 };
 
 }  // namespace tarvex

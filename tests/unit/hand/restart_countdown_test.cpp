@@ -98,7 +98,7 @@ TEST(RestartCountdown, PreparesTheTableOnlyWhenNotYetPrepared) {
         EXPECT_EQ(sent.size(), preparedElsewhere ? 2u : 1u) << preparedElsewhere;
         EXPECT_EQ(c.results.HandAmount[2], preparedElsewhere ? 77 : 0);
         EXPECT_EQ(c.results.CapKind[1], preparedElsewhere ? 4 : 0);
-        EXPECT_EQ(c.buttons.StartLocked, preparedElsewhere ? kClear : kSet);
+        EXPECT_EQ(c.buttons.StartLocked, kSet) << "ready is sent: Start must not send it again";
     }
 }
 
