@@ -178,11 +178,12 @@ QImage Bubble(int seat) {
             break;
     }
     body.addRoundedRect(box, 14, 14);
-    body.addPolygon(tail);
-    body.setFillRule(Qt::WindingFill);
+    QPainterPath pointer;
+    pointer.addPolygon(tail);
+    pointer.closeSubpath();
     p.setPen(QPen(QColor(60, 60, 60), 2.0));
     p.setBrush(QColor(255, 254, 236));
-    p.drawPath(body.simplified());
+    p.drawPath(body.united(pointer));
     return image;
 }
 
