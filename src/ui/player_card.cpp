@@ -33,6 +33,11 @@ SceneWindow& Card(Client& client) {
     // Built on first use, as the design draws it: captions on the left, values beside them.
     card.width = kCardWidth;
     card.height = kCardHeight;
+    Element& back = card.AddFamily("Back", 1, -1).items[0];
+    back.designPicture = "player_card";
+    back.width = kCardWidth;
+    back.height = kCardHeight;
+    back.visible = true;
     ElementFamily& captions = card.AddFamily("Caption", kCaptions.size());
     ElementFamily& values = card.AddFamily("Inf", kCaptions.size(), 1);
     for (std::size_t i = 0; i < kCaptions.size(); ++i) {

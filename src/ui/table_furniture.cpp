@@ -34,10 +34,10 @@ constexpr Design kFurniture[] = {
     {"Host", 1, layers::kFurniture + 60, 8, 246, 34, 34, false},
     {"Zhuang", 1, layers::kFurniture + 60, 58, 246, 30, 20, false},
     {"ZhiNan", 1, layers::kFurniture + 70, 474, 296, 77, 77, false},
-    {"WildPlaque", 1, layers::kFurniture + 80, 932, 108, 76, 124, true},
+    {"WildPlaque", 1, layers::kFurniture + 80, 932, 108, 76, 125, true},
     {"WildTileImage", 1, layers::kFurniture + 90, 952, 167, 36, 56, false},
-    {"Time_Img", 1, layers::kFurniture + 80, 922, 252, 81, 38, false},
-    {"Number", 1, layers::kFurniture + 90, 970, 257, 24, 24, false},
+    {"Time_Img", 1, layers::kFurniture + 80, 922, 253, 81, 38, false},
+    {"Number", 1, layers::kFurniture + 90, 970, 258, 24, 24, false},
     {"SZ_Image", 16, layers::kRaised, 483, 306, 58, 56, false},
     {"Operation", 5, layers::kButtons, 358, 461, 50, 71, false},
     {"AnNiu", 9, layers::kButtons, 573, 730, 50, 30, true},
@@ -94,6 +94,12 @@ void AddTableFurniture(SceneWindow& table) {
     table.At("lcaption").text = "Tarvex";
     for (Element& e : table.FindFamily("ImgShow")->items) e.tooltip = "打开视频";
     for (Element& e : table.FindFamily("Operation")->items) e.enabled = false;
+    // Pictures of the window design (not numbered resources).
+    table.At("WildPlaque").designPicture = "wild_plaque";
+    table.At("Time_Img").designPicture = "countdown";
+    table.At("Bird").designPicture = "bird";
+    table.At("Host").designPicture = "dealer";
+    for (Element& e : table.FindFamily("OK")->items) e.designPicture = "ready";
     table.At("Chat").editable = true;
     table.At("Chat").fontSize = 10;
 }
