@@ -264,8 +264,17 @@ void Table::Reconnect(Session& s, const Frame& f) {
     int seat = -1;
     for (int i = 0; i < 4; ++i) {
         const SeatState& st = seats_[i];
-        if (st.kind == SeatKind::Human && st.away && st.profile.login == name && st.token == token)
-            seat = i;
+        if (st.kind == SeatKind::Human && st.profile.login == name && st.token == token) seat = i;
+    }
+    // A connection that died without the server noticing is replaced by the new one.
+    if (seat >= 0 && handOn && !options_.refuseReconnect && !seats_[seat].away) {
+        if (Session* old = FindSession(seats_[seat].session)) {
+            Log("seat " + std::to_string(seat) + ": a reconnect replaces a silent connection");
+            old->role = Session::Role::Ended;
+            outbox_.Close(old->id);
+        }
+        seats_[seat].session = -1;
+        seats_[seat].away = true;
     }
     s.name = name;
     s.token = token;

@@ -217,6 +217,26 @@ TEST(Reconnect, ADroppedPlayerComesBackWithTheRestoredHand) {
     ExpectClean(back.mirror);
 }
 
+TEST(Reconnect, ANewConnectionReplacesOneThatStillLooksAlive) {
+    ServerProcess server({"--robot-think", "40", "--robot-wait", "0", "--seed", "18"});
+    Player p(server.port(), "una");
+    ASSERT_TRUE(p.Login());
+    for (int i = 0; i < 3000 && !(p.mirror.handOn && p.mirror.framesSeen > 40); ++i) p.Step(5000);
+    ASSERT_TRUE(p.mirror.handOn);
+    Connection again(server.port());
+    Frame login = LoginFrame("una", "key", cmd::kReconnectLogin);
+    login[260] = p.echo[0];
+    login[261] = p.echo[1];
+    again.Send(login);
+    auto reply = again.Receive();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ((*reply)[3], cmd::kReconnectReply);
+    EXPECT_EQ((*reply)[15], 1);
+    for (int i = 0; i < 2000 && p.conn.Receive(3000); ++i) {
+    }
+    EXPECT_TRUE(p.conn.closed());  // the old connection is closed by the server
+}
+
 TEST(Reconnect, AWrongEchoPairIsRefused) {
     ServerProcess server({"--fast", "--seed", "12", "--drop-after", "40"});
     Player p(server.port(), "jack");
