@@ -10,6 +10,7 @@
 
 #include "hand/hand_state.hpp"
 #include "app/command_line.hpp"
+#include "hand/offer_state.hpp"
 #include "model/flags.hpp"
 #include "model/table_state.hpp"
 #include "net/connection_state.hpp"
@@ -20,6 +21,7 @@
 #include "net/seat_profile.hpp"
 #include "platform/ports/ports.hpp"
 #include "turn/turn_state.hpp"
+#include "turn/claims.hpp"
 #include "ui/input_event.hpp"
 #include "ui/layout_state.hpp"
 #include "ui/picture_tables.hpp"
@@ -83,6 +85,8 @@ struct Client {
     SeatingState seating;
     TurnState turn;
     SoundFlags sound;
+    OfferState offer;
+    ClaimState claims;
     LayoutState layout;
     PictureTables pictures;
     Scene scene;

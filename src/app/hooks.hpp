@@ -15,8 +15,6 @@ struct Client;
 
 // Main loop steps.
 void BlinkStep(Client& client);             // the chat button's blink
-void TurnCountdownStep(Client& client);     // one second of the turn countdown
-void HideWordPictures(Client& client);      // the claim-word pictures after 2 s
 
 // Hand start and reset.
 void BuildTable(Client& client);        // the table and its 136 tile images, once at start-up
@@ -26,7 +24,6 @@ void SetUpObserverTable(Client& client);  // once an observer has the four seati
 void BuildWallAnimation(Client& client);
 void ThrowDice(Client& client, std::array<std::int16_t, 4>& dice);  // replaces a die of 0 by 1
 void ShowCompassAndDealer(Client& client);
-void ResetOperationButtons(Client& client);
 void StartDiscardBlink(Client& client);
 
 // Table presentation, pictures and sound.
@@ -53,13 +50,5 @@ void AssignVideoChannel(Client& client, int view);
 void SetUpLocalCamera(Client& client);
 void HideVideoOfView(Client& client, int view);
 void DropVideoOfUser(Client& client, const std::string& loginName);
-
-// Table input that is not the connection's own (tiles, buttons, chat, keys).
-void HandleTableInput(Client& client, const InputEvent& event);
-
-// Offers (the local player's operation buttons).
-// The offer buttons back to idle: Operation 0..4 with their idle pictures, disabled and hidden;
-// the kong and chow choices disabled and hidden.
-void ResetOfferButtons(Client& client);
 
 }  // namespace tarvex

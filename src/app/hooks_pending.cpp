@@ -6,8 +6,6 @@
 namespace tarvex {
 
 void BlinkStep(Client&) {}
-void TurnCountdownStep(Client&) {}
-void HideWordPictures(Client&) {}
 
 void BuildTable(Client&) {}
 void SetUpTableState(Client&) {}
@@ -16,7 +14,6 @@ void SetUpObserverTable(Client&) {}
 void BuildWallAnimation(Client&) {}
 void ThrowDice(Client&, std::array<std::int16_t, 4>&) {}
 void ShowCompassAndDealer(Client&) {}
-void ResetOperationButtons(Client&) {}
 void StartDiscardBlink(Client&) {}
 
 void StartSoundOutput(Client&) {}
@@ -40,9 +37,6 @@ void SetUpLocalCamera(Client&) {}
 void HideVideoOfView(Client&, int) {}
 void DropVideoOfUser(Client&, const std::string&) {}
 
-void HandleTableInput(Client&, const InputEvent&) {}
-
-void ResetOfferButtons(Client&) {}
 void SendChatLine(Client&) {}
 
 }  // namespace tarvex

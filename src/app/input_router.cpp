@@ -3,6 +3,7 @@
 #include "app/client.hpp"
 #include "app/hooks.hpp"
 #include "hand/button_bar.hpp"
+#include "hand/table_input.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/leaving.hpp"
 #include "ui/button_pictures.hpp"

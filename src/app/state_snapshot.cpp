@@ -9,7 +9,7 @@ namespace {
 
 using I = std::int64_t;
 
-void WriteTable(JsonWriter& j, const TableState& t) {
+void WriteTable(JsonWriter& j, const TableState& t, const TurnState& turn) {
     j.Key("table").BeginObject();
     j.Field("WildTile", I{t.WildTile});
     j.Field("IndicatorTile", I{t.IndicatorTile});
@@ -24,6 +24,7 @@ void WriteTable(JsonWriter& j, const TableState& t) {
     j.Field("ObserverMode", I{t.ObserverMode});
     j.Field("ReplySent", I{t.ReplySent});
     j.Field("WinnerSeat", I{t.WinnerSeat});
+    j.Field("TableRestored", I{turn.TableRestored});
     j.EndObject();
 }
 
@@ -76,8 +77,15 @@ void WriteHand(JsonWriter& j, const Client& c) {
     j.Field("HandInProgress", I{c.hand.HandInProgress});
     j.Field("TableResetDone", I{c.hand.TableResetDone});
     j.Field("MayDiscard", I{c.input.MayDiscard});
+    j.Field("InputPhase", I{c.input.InputPhase});
+    j.Field("TurnSeconds", I{c.hand.TurnSeconds});
     j.Field("CountdownSeconds", I{c.input.CountdownSeconds});
+    j.Field("TimeoutCount", I{c.hand.TimeoutCount});
+    j.Field("TimeoutLimit", I{c.hand.TimeoutLimit});
     j.Field("BossMode", I{c.input.BossMode});
+    j.Key("OfferedOps").BeginArray();
+    for (const std::int16_t offered : c.offer.OfferedOps) j.Value(I{offered});
+    j.EndArray();
     j.Field("StartLocked", I{c.buttons.StartLocked});
     j.Field("StartNotPressed", I{c.buttons.StartNotPressed});
     j.Field("RoundComplete", I{c.buttons.RoundComplete});
@@ -183,7 +191,7 @@ std::string StateSnapshotJson(const Client& c) {
     JsonWriter j;
     j.BeginObject();
     j.Field("seq", c.snapshotSeq);
-    WriteTable(j, c.table);
+    WriteTable(j, c.table, c.turn);
     WritePlayers(j, c.table);
     WriteWindow(j, c);
     WriteHand(j, c);

@@ -10,11 +10,23 @@
 
 namespace tarvex {
 
+// Where the answer to the current offer stands.
+namespace phase {
+inline constexpr std::int16_t kOfferOpen = 0;
+inline constexpr std::int16_t kAnswered = 1;
+inline constexpr std::int16_t kActing = 2;
+inline constexpr std::int16_t kTimedOut = 3;  // the countdown ran out; the client acts
+}  // namespace phase
+
 struct InputState {
     // Seconds left on the countdown label; the turn and the restart countdown share it.
     std::int16_t CountdownSeconds = 0;
     Flag16 BossMode = kClear;  // the table was hidden with F1
-    Flag16 MayDiscard = kClear;
+    Flag16 MayDiscard = kClear;  // -1 while a click on a hand tile discards it
+    std::int16_t InputPhase = phase::kAnswered;
+    // Alt then C opens the chat window: the first key sets one flag, the second the other.
+    bool altKeyDown = false;
+    bool cKeyDown = false;
 };
 
 struct ButtonBarState {

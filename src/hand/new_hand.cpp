@@ -5,6 +5,7 @@
 #include "hand/clear_table.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
+#include "hand/offer.hpp"
 #include "ui/result_windows.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/seat_display.hpp"

@@ -6,6 +6,7 @@
 #include "app/client.hpp"
 #include "app/lifecycle.hpp"
 #include "app/lobby_link.hpp"
+#include "hand/offer.hpp"
 #include "hand/result_frames.hpp"
 #include "hand/new_hand.hpp"
 #include "net/leaving.hpp"
@@ -16,6 +17,7 @@
 #include "turn/draws.hpp"
 #include "turn/reveal.hpp"
 #include "turn/wild_tile.hpp"
+#include "turn/claims.hpp"
 
 namespace tarvex {
 
@@ -37,6 +39,8 @@ void InstallCommandHandlers(DispatchTable& table) {
     h[cmd::kDraw] = HandleDraw;
     h[cmd::kWildTile] = HandleWildTile;
     h[cmd::kReveal] = HandleReveal;
+    h[cmd::kOffer] = HandleOffer;
+    h[cmd::kClaim] = HandleClaimFrame;
 }
 
 void Dispatch(Client& client, const FrameHeader& header) {

@@ -8,12 +8,14 @@
 #include "hand/hand_reset.hpp"
 #include "hand/restart_countdown.hpp"
 #include "hand/clear_table.hpp"
+#include "hand/turn_countdown.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
 #include "net/leaving.hpp"
 #include "net/login.hpp"
 #include "net/reconnect.hpp"
 #include "turn/discards.hpp"
+#include "turn/claims.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {

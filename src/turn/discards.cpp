@@ -6,6 +6,7 @@
 #include "app/client.hpp"
 #include "app/events.hpp"
 #include "app/hooks.hpp"
+#include "hand/offer.hpp"
 #include "model/hand.hpp"
 #include "net/frame_codec.hpp"
 #include "turn/discard_row.hpp"

@@ -4,6 +4,7 @@
 #include "app/hooks.hpp"
 #include "app/input_router.hpp"
 #include "app/lobby_link.hpp"
+#include "hand/turn_countdown.hpp"
 
 namespace tarvex {
 namespace {
@@ -163,6 +164,7 @@ void WindowMinimised(Client& client) {
 }
 
 void WindowRestored(Client& client) {
+    LeaveBossMode(client);
     client.frame.raiseRequested = true;
     client.frame.focusChat = true;
     MinimizeLobby(client);
