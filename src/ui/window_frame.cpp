@@ -166,8 +166,14 @@ void WindowMinimised(Client& client) {
 void WindowRestored(Client& client) {
     LeaveBossMode(client);
     client.frame.raiseRequested = true;
+    // Back from hiding with F1: the turn clock gets its normal length again.
+    if (client.input.BossMode != kClear) {
+        client.hand.TurnSeconds = 8;
+        client.input.BossMode = kClear;
+    }
     client.frame.focusChat = true;
     MinimizeLobby(client);
+    client.hand.TimeoutCount = 0;
     for (SceneWindow& window : client.scene.floating) {
         if (window.Name().starts_with("speakbox")) window.visible = false;
     }

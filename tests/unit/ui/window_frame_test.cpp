@@ -124,9 +124,15 @@ TEST(WindowFrame, MinimiseAndRestoreRunOncePerChange) {
     minimised.kind = InputKind::WindowMinimised;
     OnInput(c, minimised);
     EXPECT_FALSE(c.frame.raiseRequested);
+    c.input.BossMode = kSet;
+    c.hand.TurnSeconds = 3;
+    c.hand.TimeoutCount = 2;
     InputEvent restored;
     restored.kind = InputKind::WindowRestored;
     OnInput(c, restored);
+    EXPECT_EQ(c.input.BossMode, kClear);
+    EXPECT_EQ(c.hand.TurnSeconds, 8);
+    EXPECT_EQ(c.hand.TimeoutCount, 0);
     EXPECT_FALSE(c.scene.table.minimized);
     EXPECT_TRUE(c.frame.raiseRequested);
     EXPECT_TRUE(c.frame.focusChat);
