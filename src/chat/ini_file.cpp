@@ -42,6 +42,14 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
     return Trim(line.substr(0, eq));
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string(...).
+std::string SectionHeader(std::string_view section) {
+    std::string header(1, '[');
+    header.append(section);
+    header.push_back(']');
+    return header;
+}
+
 struct SectionSpan {
     std::size_t header = 0;  // the header line
     std::size_t end = 0;     // one past its last line
@@ -141,7 +149,7 @@ bool classIniFile::WriteIniKey(std::string_view section, std::string_view key, s
     const auto span = FindSection(lines, section);
     if (!span) {
         if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(SectionHeader(section));
         lines.push_back(entry);
         return WriteLines(lines);
     }
@@ -160,7 +168,7 @@ bool classIniFile::WriteIniSection(std::string_view section,
                                    const std::vector<std::pair<std::string, std::string>>& entries) {
     std::vector<std::string> lines = ReadLines();
     std::vector<std::string> block;
-    block.push_back("[" + std::string(section) + "]");
+    block.push_back(SectionHeader(section));
     for (const auto& [key, value] : entries) block.push_back(key + "=" + value);
     if (const auto span = FindSection(lines, section)) {
         // Keep the blank separator lines that follow the old section.
