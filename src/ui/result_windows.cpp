@@ -126,13 +126,23 @@ int HandNumberOfRow(Client& client, int row) {
     return row + 1;
 }
 
+// A left press on the background, a name, an avatar or a list drags the whole window.
+void DragFrom(SceneWindow& w, const InputEvent& event) {
+    if (event.kind != InputKind::MouseDown || event.button != kLeftButton) return;
+    if (event.element.empty() || event.element == "ID" || event.element == "Tou" ||
+        event.element == "State" || event.element == "Num" || event.element == "Grade") {
+        w.moveRequested = true;
+    }
+}
+
 bool HandleHistoryInput(Client& client, const InputEvent& event) {
     SceneWindow& w = HistoryWindow(client.scene);
     const bool press = event.kind == InputKind::Click || event.kind == InputKind::MouseDown;
-    if (event.element == "Image1" && press) {
-        w.visible = false;
+    if (event.element == "Image1") {
+        if (event.kind == InputKind::Click) w.visible = false;
         return true;
     }
+    DragFrom(w, event);
     const bool onNumbers = event.element == "Num";
     const bool onGrade = event.element == "Grade" && event.index >= 0 && event.index < 4;
     if (!onNumbers && !onGrade) return true;
@@ -158,10 +168,11 @@ bool HandleHistoryInput(Client& client, const InputEvent& event) {
 bool HandleScoreInput(Client& client, const InputEvent& event) {
     SceneWindow& w = ResultWindow(client.scene);
     const bool press = event.kind == InputKind::Click || event.kind == InputKind::MouseDown;
-    if (event.element == "Image1" && press) {
-        w.visible = false;
+    if (event.element == "Image1") {
+        if (event.kind == InputKind::Click) w.visible = false;
         return true;
     }
+    DragFrom(w, event);
     if (event.element != "State" || event.index < 0 || event.index >= kResultListCount || !press) {
         return true;
     }

@@ -65,6 +65,9 @@ public:
     bool visible = false;
     bool minimized = false;
     bool onTop = false;  // kept above the other windows
+    // The core asks the renderer to let the window system drag this window from the press that
+    // is being handled; the renderer clears it once it has started the move.
+    bool moveRequested = false;
     double left = 0;
     double top = 0;
     double width = 0;

@@ -17,9 +17,11 @@ namespace {
 
 using namespace tarvex;
 
-Frame ResultFrame(int command, std::uint8_t seatBit, std::array<std::int16_t, 4> values, std::int64_t amount) {
+Frame ResultFrame(int command, std::uint8_t seatBit, std::array<std::int16_t, 4> values,
+                  std::int64_t amount) {
     Frame f = testing::ServerFrame(command, seatBit, values);
-    for (std::size_t i = 0; i < 8; ++i) f[16 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(amount) >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i)
+        f[16 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(amount) >> (8 * i));
     return f;
 }
 
@@ -30,14 +32,18 @@ void DispatchFrame(Client& c, const Frame& f) {
 }
 
 void BM_SettleHand(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tarvex-bench-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tarvex-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     testing::Harness h;
     h.files.programDirectory = dir.string();
     Client& c = h.c();
-    for (int v = 0; v < 4; ++v) c.table.Players[static_cast<std::size_t>(v)].Seat = static_cast<std::uint8_t>(1u << ((4 - v) % 4));
+    for (int v = 0; v < 4; ++v)
+        c.table.Players[static_cast<std::size_t>(v)].Seat =
+            static_cast<std::uint8_t>(1u << ((4 - v) % 4));
     DeleteHandRecords(c);
-    for (int i = 0; i < 8; ++i) ResultList(c, i).lines.assign(16, "   房间条数： 5 and a line of text");
+    for (int i = 0; i < 8; ++i)
+        ResultList(c, i).lines.assign(16, "   房间条数： 5 and a line of text");
     for (int n = 1; n <= state.range(0); ++n) WriteHandRecord(c, n);
 
     // The same next hand each time, so the file keeps its size.
@@ -60,12 +66,15 @@ void BM_SettleHand(benchmark::State& state) {
             DispatchFrame(c, ResultFrame(17, bit, {1, 1, 1, 0x0201}, v == 0 ? 300 : 100));
         }
         state.PauseTiming();
-        for (int k = 0; k < 4; ++k) HistoryList(c, k).lines.clear();  // keep the lists the same size
+        for (int k = 0; k < 4; ++k)
+            HistoryList(c, k).lines.clear();  // keep the lists the same size
         HandNumberList(c).lines.clear();
-        for (int i = 0; i < 8; ++i) ResultList(c, i).lines.assign(16, "   房间条数： 5 and a line of text");
+        for (int i = 0; i < 8; ++i)
+            ResultList(c, i).lines.assign(16, "   房间条数： 5 and a line of text");
         state.ResumeTiming();
     }
-    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(HandRecordPath(c)));
+    state.counters["file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(HandRecordPath(c)));
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SettleHand)->Arg(0)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);

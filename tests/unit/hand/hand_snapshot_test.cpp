@@ -18,10 +18,11 @@ TEST(HandSnapshot, ShowsTheResultStateProfilesAndResultWindows) {
     c.results.CapKind[3] = 8;
     const std::string json = StateSnapshotJson(c);
     for (const char* key :
-         {"\"WinnerSeat\":-1", "\"CountdownSeconds\":15", "\"StartLocked\":0", "\"RoundComplete\":0",
-          "\"MatchTotal\":[-300,0,400.5,0]", "\"HandAmount\":[0,0,0,0]", "\"CapKind\":[0,0,0,8]",
-          "\"PairFan\":[0,0,-56,0]", "\"RestartCountdownOn\":true", "\"Nickname\":\"Bob\"", "\"Balance\":2500",
-          "\"Score\":{\"visible\":true", "\"Hero\":{\"visible\":false", "黄  庄"}) {
+         {"\"WinnerSeat\":-1", "\"CountdownSeconds\":15", "\"StartLocked\":0",
+          "\"RoundComplete\":0", "\"MatchTotal\":[-300,0,400.5,0]", "\"HandAmount\":[0,0,0,0]",
+          "\"CapKind\":[0,0,0,8]", "\"PairFan\":[0,0,-56,0]", "\"RestartCountdownOn\":true",
+          "\"Nickname\":\"Bob\"", "\"Balance\":2500", "\"Score\":{\"visible\":true",
+          "\"Hero\":{\"visible\":false", "黄  庄"}) {
         EXPECT_NE(json.find(key), std::string::npos) << key;
     }
 }

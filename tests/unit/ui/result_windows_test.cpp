@@ -20,6 +20,7 @@ using Lines = std::vector<std::string>;
 InputEvent On(const std::string& window, InputKind kind, const std::string& element, int index,
               double y) {
     InputEvent e;
+    e.button = kLeftButton;
     e.window = window;
     e.kind = kind;
     e.element = element;
@@ -103,6 +104,25 @@ TEST_F(ResultWindowsTest, DoubleClickFollowsTheRowsOwnHandNumber) {
     EXPECT_EQ(ResultList(c, 1).lines, Lines{"hand one"});
 }
 
+TEST_F(ResultWindowsTest, PressingBackgroundNamesAvatarsOrListsDragsTheWindow) {
+    for (const char* window : {"Score", "Hero"}) {
+        SceneWindow& w =
+            std::string(window) == "Score" ? ResultWindow(c.scene) : HistoryWindow(c.scene);
+        for (const char* element : {"", "ID", "Tou"}) {
+            w.moveRequested = false;
+            OnInput(c, On(window, InputKind::MouseDown, element, 1, 60));
+            EXPECT_TRUE(w.moveRequested) << window << " " << element;
+        }
+        w.moveRequested = false;
+        OnInput(c, On(window, InputKind::MouseDown, "Image1", 0, 5));
+        OnInput(c, On(window, InputKind::Click, "", 0, 5));
+        EXPECT_FALSE(w.moveRequested) << "the close button and plain clicks do not drag";
+    }
+    OnInput(c, On("Hero", InputKind::MouseDown, "Grade", 1, RowY(HistoryList(c, 1), 0)));
+    EXPECT_TRUE(HistoryWindow(c.scene).moveRequested);
+    EXPECT_EQ(HandNumberList(c).selectedRow, 0) << "a press on a list selects and drags";
+}
+
 TEST_F(ResultWindowsTest, ResultListsMoveTogether) {
     for (int i = 0; i < 8; ++i) ResultList(c, i).lines = {"a", "b", "c", "d"};
     OnInput(c, On("Score", InputKind::Click, "State", 2, RowY(ResultList(c, 2), 3)));
@@ -121,6 +141,8 @@ TEST_F(ResultWindowsTest, CloseButtonsHideAndShowingHistoryScrollsToTheLastRow) 
     EXPECT_DOUBLE_EQ(hero.left, (c.scene.table.width - hero.width) / 2 + c.scene.table.left);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).topRow, 2);
     EXPECT_EQ(HandNumberList(c).topRow, 2) << "the numbers stay beside their rows";
+    OnInput(c, On("Hero", InputKind::MouseDown, "Image1", 0, 5));
+    EXPECT_TRUE(hero.visible) << "the close button acts on the click";
     OnInput(c, On("Hero", InputKind::Click, "Image1", 0, 5));
     EXPECT_FALSE(hero.visible);
     ResultWindow(c.scene).visible = true;
