@@ -31,11 +31,6 @@ void StartSoundOutput(Client& client);  // flags on, sound table, start-up sound
 void StopSoundOutput(Client& client);
 void AssignVoices(Client& client);      // a voice per seat once the table is full
 
-// Result and history windows and the hand record file.
-void ShowResultWindow(Client& client);
-void ShowSeatInRecordWindows(Client& client, int view, int avatar, const std::string& nickname);
-void ClearRecordWindows(Client& client);  // pictures, names, lists, cap kinds; windows hidden
-
 // Chat.
 void ClearChatHistory(Client& client);
 void CloseSpeechBubbles(Client& client);

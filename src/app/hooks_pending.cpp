@@ -20,10 +20,6 @@ void StartSoundOutput(Client&) {}
 void StopSoundOutput(Client&) {}
 void AssignVoices(Client&) {}
 
-void ShowResultWindow(Client&) {}
-void ShowSeatInRecordWindows(Client&, int, int, const std::string&) {}
-void ClearRecordWindows(Client&) {}
-
 void ClearChatHistory(Client&) {}
 void CloseSpeechBubbles(Client&) {}
 void EndMatchChat(Client&) {}

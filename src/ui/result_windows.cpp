@@ -7,6 +7,7 @@
 #include "app/client.hpp"
 #include "hand/hand_records.hpp"
 #include "ui/input_event.hpp"
+#include "ui/picture_tables.hpp"
 #include "ui/scene.hpp"
 
 namespace tarvex {
@@ -222,6 +223,41 @@ void ClearHistory(Client& client) {
         list->topRow = 0;
     }
     for (int k = 0; k < 4; ++k) HistoryTotal(client, k).text.clear();
+}
+
+void ShowResultWindow(Client& client) {
+    SceneWindow& w = ResultWindow(client.scene);
+    w.visible = true;
+    w.minimized = false;
+}
+
+void ShowSeatInRecordWindows(Client& client, int view, int avatar, const std::string& nickname) {
+    const auto k = static_cast<std::size_t>(view);
+    const auto a = static_cast<std::size_t>(avatar);
+    for (SceneWindow* w : {&ResultWindow(client.scene), &HistoryWindow(client.scene)}) {
+        if (a < client.pictures.AvatarPictures.size()) {
+            AssignPicture(client, w->At("Tou", k), client.pictures.AvatarPictures[a]);
+        }
+        w->At("ID", k).text = nickname;
+    }
+}
+
+void ClearRecordWindows(Client& client) {
+    for (SceneWindow* w : {&ResultWindow(client.scene), &HistoryWindow(client.scene)}) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            w->At("Tou", k).picture = 0;
+            w->At("ID", k).text.clear();
+        }
+        w->visible = false;
+    }
+    for (int i = 0; i < kResultListCount; ++i) {
+        Element& list = ResultList(client, i);
+        list.lines.clear();
+        list.selectedRow = -1;
+        list.topRow = 0;
+    }
+    ClearHistory(client);
+    client.results.CapKind.fill(0);
 }
 
 void ShowHistoryWindow(Client& client) {

@@ -24,6 +24,13 @@ Element& HandNumberList(Client& client);
 Element& HistoryList(Client& client, int view);
 Element& HistoryTotal(Client& client, int view);
 
+void ShowResultWindow(Client& client);
+// The seat's avatar (0..19) and nickname in both windows.
+void ShowSeatInRecordWindows(Client& client, int view, int avatar, const std::string& nickname);
+// Leaving a table: every seat's picture, name and lists removed, the cap kinds cleared and both
+// windows hidden.
+void ClearRecordWindows(Client& client);
+
 // Empties the hand-number list, the four per-seat lists and the four totals (a new match).
 void ClearHistory(Client& client);
 // Hides both windows (the exit dialog and the Start button put them away).

@@ -9,6 +9,7 @@
 #include "fakes.hpp"
 #include "hand/hand_records.hpp"
 #include "ui/input_event.hpp"
+#include "ui/picture_tables.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/scene.hpp"
 
@@ -121,6 +122,36 @@ TEST_F(ResultWindowsTest, PressingBackgroundNamesAvatarsOrListsDragsTheWindow) {
     OnInput(c, On("Hero", InputKind::MouseDown, "Grade", 1, RowY(HistoryList(c, 1), 0)));
     EXPECT_TRUE(HistoryWindow(c.scene).moveRequested);
     EXPECT_EQ(HandNumberList(c).selectedRow, 0) << "a press on a list selects and drags";
+}
+
+TEST_F(ResultWindowsTest, SeatsAreShownAndLeavingTheTableClearsBothWindows) {
+    BuildPictureTables(c);
+    ShowSeatInRecordWindows(c, 2, 12, "Cat");
+    for (SceneWindow* w : {&ResultWindow(c.scene), &HistoryWindow(c.scene)}) {
+        EXPECT_EQ(w->At("ID", 2).text, "Cat");
+        EXPECT_EQ(w->At("Tou", 2).picture, c.pictures.AvatarPictures[12]);
+    }
+    ShowResultWindow(c);
+    ShowHistoryWindow(c);
+    ResultList(c, 6).lines = {"最终分：0金币"};
+    HistoryTotal(c, 1).text = "5金币";
+    c.results.CapKind = {1, 2, 4, 8};
+    ClearRecordWindows(c);
+    for (SceneWindow* w : {&ResultWindow(c.scene), &HistoryWindow(c.scene)}) {
+        EXPECT_FALSE(w->visible);
+        EXPECT_EQ(w->At("ID", 2).text, "");
+        EXPECT_EQ(w->At("Tou", 2).picture, 0);
+    }
+    EXPECT_TRUE(ResultList(c, 6).lines.empty());
+    EXPECT_TRUE(HandNumberList(c).lines.empty());
+    EXPECT_TRUE(HistoryList(c, 0).lines.empty());
+    EXPECT_EQ(HistoryTotal(c, 1).text, "");
+    EXPECT_EQ(c.results.CapKind, (std::array<std::int16_t, 4>{0, 0, 0, 0}));
+    ShowResultWindow(c);
+    ShowHistoryWindow(c);
+    HideRecordWindows(c);
+    EXPECT_FALSE(ResultWindow(c.scene).visible);
+    EXPECT_FALSE(HistoryWindow(c.scene).visible);
 }
 
 TEST_F(ResultWindowsTest, ResultListsMoveTogether) {
