@@ -53,6 +53,7 @@ void CentreOverTable(const Client& client, SceneWindow& window) {
 }
 
 void ToggleCentred(Client& client, SceneWindow& window) {
+    window.onTop = true;
     CentreOverTable(client, window);
     window.visible = !window.visible;
 }

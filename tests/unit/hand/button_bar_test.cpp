@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/input_router.hpp"
 #include "hand/button_bar.hpp"
 #include "hand/restart_countdown.hpp"
 #include "net/frame_codec.hpp"
+#include "net/leave_dialogs.hpp"
 #include "result_support.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/window_layout.hpp"
@@ -271,6 +273,7 @@ TEST(ButtonBar, ResultAndHistoryWindowsToggleCentredOverTheTable) {
         window.visible = false;
         Click(c, b);
         EXPECT_TRUE(window.visible) << b;
+        EXPECT_TRUE(window.onTop) << b;
         const SceneWindow& t = c.scene.table;
         EXPECT_DOUBLE_EQ(window.left, t.left + (t.width - window.width) / 2);
         EXPECT_DOUBLE_EQ(window.top, t.top + (t.height - window.height) / 2);
@@ -321,6 +324,67 @@ TEST(ButtonBar, RulesPageOpensOnTheOperatorsWebHost) {
             EXPECT_TRUE(h.shell.addresses.empty()) << rc.webHost;
         } else {
             EXPECT_EQ(h.shell.addresses, std::vector<std::string>{rc.address}) << rc.webHost;
+        }
+    }
+}
+
+TEST(ButtonBar, ExitButtonAndEscapeOpenTheSameDialogAndPutTheRecordWindowsAway) {
+    for (const bool byKey : {false, true}) {
+        SeatedHarness h;
+        Client& c = h.c();
+        StartOn(c, 1024, 768);
+        c.scene.table.left = 30;
+        c.scene.table.top = 20;
+        c.hand.HandNumber = 2;  // between hands, before a full round
+        ResultWindow(c.scene).visible = true;
+        HistoryWindow(c.scene).visible = true;
+        InputEvent escape;
+        escape.kind = InputKind::KeyDown;
+        escape.key = kKeyEscape;
+        if (byKey)
+            OnInput(c, escape);
+        else
+            Click(c, button::kExit);
+        const SceneWindow& exit = ExitDialog(c);
+        ASSERT_TRUE(exit.visible) << byKey;
+        EXPECT_EQ(exit.At("Label2").text, kUnfinishedRoundWarning);
+        EXPECT_TRUE(exit.At("Label2").visible);
+        EXPECT_DOUBLE_EQ(exit.left, 30 + (c.scene.table.width - exit.width) / 2);
+        EXPECT_DOUBLE_EQ(exit.top, 20 + (c.scene.table.height - exit.height) / 2);
+        EXPECT_FALSE(ResultWindow(c.scene).visible);
+        EXPECT_FALSE(HistoryWindow(c.scene).visible);
+        // The other way closes it again.
+        if (byKey)
+            Click(c, button::kExit);
+        else
+            OnInput(c, escape);
+        EXPECT_FALSE(ExitDialog(c).visible) << byKey;
+        EXPECT_EQ(h.ReadyFramesSent(), 0);
+    }
+}
+
+// "Stay" at a table the others left: Start goes back to the lobby and sends no ready frame.
+TEST(ButtonBar, StartAfterChoosingToStayLeavesForTheLobby) {
+    for (const bool lobbyThere : {true, false}) {
+        SeatedHarness h;
+        Client& c = h.c();
+        StartOn(c, 1024, 768);
+        EndHand(h);
+        c.hand.MustLeave = kSet;
+        c.hand.TableResetDone = kSet;
+        if (!lobbyThere) h.bus.windows.clear();
+        const std::size_t written = h.socket.written.size();
+        Click(c, button::kStart);
+        h.timers.RunFor(5.0);
+        EXPECT_EQ(h.ReadyFramesSent(), 0) << lobbyThere;
+        EXPECT_EQ(h.socket.written.size(), written) << "nothing at all goes out on this path";
+        EXPECT_EQ(h.process.terminated, !lobbyThere);
+        if (lobbyThere) {
+            EXPECT_EQ(c.hand.TableResetDone, kClear);
+            EXPECT_TRUE(c.scene.table.minimized);
+            EXPECT_EQ(h.bus.posted.back().second.wParam, kScRestore);
+            EXPECT_EQ(c.buttons.StartLocked, kSet);
+            EXPECT_EQ(c.buttons.StartNotPressed, kSet);
         }
     }
 }
