@@ -242,7 +242,8 @@ void HandleSeatStatus(Client& client, const FrameHeader& header) {
         PlayerQuit(client, header.seat);
     } else if (kind == 2) {
         Element& dealer = client.scene.table.AddFamily("Zhuang", 1).items.at(0);
-        dealer.text = CharacterAt(kDealerWinds, SuitIndex(header.seat) + 1);
+        // Position bit index + 1, counted from 1: seat bit 1 is 北, 2 西, 4 南, 8 东.
+        dealer.text = CharacterAt(kDealerWinds, SuitIndex(header.seat));
         for (PlayerRecord& record : client.table.Players) {
             if (record.Seat == header.seat) record.IsDealer = kSet;
         }
