@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hand/hand_state.hpp"
+#include "hand/match_start.hpp"
 #include "app/command_line.hpp"
 #include "hand/offer_state.hpp"
 #include "model/flags.hpp"
@@ -84,6 +85,7 @@ struct Client {
     ConnectionState conn;
     SeatingState seating;
     TurnState turn;
+    RestoredHandHeader restoredHeader;  // kept from command 41 for the observer's set-up
     SoundFlags sound;
     OfferState offer;
     ClaimState claims;

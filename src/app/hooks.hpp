@@ -19,12 +19,6 @@ void BlinkStep(Client& client);             // the chat button's blink
 // Hand start and reset.
 void BuildTable(Client& client);        // the table and its 136 tile images, once at start-up
 void SetUpTableState(Client& client);   // the rest of the table state at start-up
-void RunTableFullAnimation(Client& client, int localSeatNumber);
-void SetUpObserverTable(Client& client);  // once an observer has the four seating frames
-void BuildWallAnimation(Client& client);
-void ThrowDice(Client& client, std::array<std::int16_t, 4>& dice);  // replaces a die of 0 by 1
-void ShowCompassAndDealer(Client& client);
-void StartDiscardBlink(Client& client);
 
 // Table presentation, pictures and sound.
 void StartSoundOutput(Client& client);  // flags on, sound table, start-up sound
@@ -46,4 +40,6 @@ void SetUpLocalCamera(Client& client);
 void HideVideoOfView(Client& client, int view);
 void DropVideoOfUser(Client& client, const std::string& loginName);
 
+// The win confirmation back to its start: WinMode 0, no answer, dialog state 1.
+void ResetWinDialogState(Client& client);
 }  // namespace tarvex

@@ -9,12 +9,6 @@ void BlinkStep(Client&) {}
 
 void BuildTable(Client&) {}
 void SetUpTableState(Client&) {}
-void RunTableFullAnimation(Client&, int) {}
-void SetUpObserverTable(Client&) {}
-void BuildWallAnimation(Client&) {}
-void ThrowDice(Client&, std::array<std::int16_t, 4>&) {}
-void ShowCompassAndDealer(Client&) {}
-void StartDiscardBlink(Client&) {}
 
 void StartSoundOutput(Client&) {}
 void StopSoundOutput(Client&) {}
@@ -34,5 +28,6 @@ void HideVideoOfView(Client&, int) {}
 void DropVideoOfUser(Client&, const std::string&) {}
 
 void SendChatLine(Client&) {}
+void ResetWinDialogState(Client&) {}
 
 }  // namespace tarvex

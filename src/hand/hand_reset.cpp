@@ -5,6 +5,8 @@
 #include "hand/clear_table.hpp"
 #include "hand/table_elements.hpp"
 #include "net/frame_codec.hpp"
+#include "turn/wild_tile.hpp"
+#include "ui/table_geometry.hpp"
 
 namespace tarvex {
 namespace {
@@ -16,6 +18,8 @@ constexpr int kFirstHandImage = 45;  // images below stay as the wall pictures g
 void ResetTableVisuals(Client& client) {
     TableState& t = client.table;
     t.LastDiscardImage = -1;
+    client.turn.PrevBlinkImage = -1;
+    ResetTileSteps(client);
     ElementFamily& images = client.scene.table.AddFamily("MJ_Image", kTileImageCount);
     for (std::size_t i = kFirstHandImage; i < images.items.size(); ++i) {
         images.items[i].visible = false;
@@ -32,6 +36,8 @@ void ResetTableVisuals(Client& client) {
     }
     client.results.CapKind.fill(0);
     for (std::string& text : client.frames.SeatText) text.clear();
+    client.scene.table.At("WildPlaque").designPicture = kWildPlaquePicture;
+    client.scene.table.At("WildTileImage").visible = false;
     if (!t.ObserverMode) TableElement(client.scene.table, "Zhuang").text.clear();
 }
 
@@ -54,6 +60,11 @@ void ResetHandState(Client& client) {
     t.View3DiscardCount = 0;
     for (auto& row : t.SetAsideImages) row.fill(0);
     t.WinnerSeat = -1;
+    client.seating.FillCounter = 0;
+    client.turn.RevealedTiles = {};
+    client.turn.NextWallTiles.fill(0);
+    client.turn.NextWallImages.fill(0);
+    client.turn.NextWallCount = 0;
     r.resultFrameCounter = 0;
     client.hand.HandInProgress = kClear;
 }

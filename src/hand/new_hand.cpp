@@ -2,6 +2,7 @@
 
 #include "app/client.hpp"
 #include "app/hooks.hpp"
+#include "hand/start_animations.hpp"
 #include "hand/clear_table.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"

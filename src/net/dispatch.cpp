@@ -8,6 +8,7 @@
 #include "app/lobby_link.hpp"
 #include "hand/offer.hpp"
 #include "hand/result_frames.hpp"
+#include "hand/match_start.hpp"
 #include "hand/new_hand.hpp"
 #include "net/leaving.hpp"
 #include "net/login.hpp"
@@ -27,7 +28,10 @@ void InstallCommandHandlers(DispatchTable& table) {
     table.handlers[cmd::kHandResult] = HandleHandResult;
     table.handlers[cmd::kResultItems] = HandleResultItems;
     auto& h = table.handlers;
+    h[cmd::kMatchPlayer] = HandleMatchPlayer;
     h[cmd::kNewHand] = HandleNewHand;
+    h[cmd::kReady] = HandlePlayerReady;
+    h[cmd::kRestoreHeader] = HandleRestoreHeader;
     h[cmd::kSeatStatus] = HandleSeatStatus;
     h[cmd::kLogin] = HandleLoginReply;
     h[cmd::kSeated] = HandleSeating;

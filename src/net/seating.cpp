@@ -5,6 +5,8 @@
 #include "app/client.hpp"
 #include "app/events.hpp"
 #include "app/hooks.hpp"
+#include "hand/match_start.hpp"
+#include "hand/start_animations.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
 #include "ui/result_windows.hpp"

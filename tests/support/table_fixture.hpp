@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "fakes.hpp"
 #include "hand/clear_table.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
+#include "ui/picture_tables.hpp"
 
 namespace tarvex::testing {
 
@@ -24,6 +26,7 @@ class TableTest : public ::testing::Test {
     void SetUp() override {
         for (int v = 0; v < 4; ++v) c().table.Players[v].Seat = kSeatOfView[v];
         c().table.ReplySent = kSet;
+        BuildPictureTables(c());
         ClearTable(c());
         // Dice 1, 1, 1, 1 with the dealer at view 0.
         c().table.WallFront = 110;
@@ -36,6 +39,17 @@ class TableTest : public ::testing::Test {
         return c().scene.table.At("MJ_Image", static_cast<std::size_t>(image));
     }
     int PictureOf(int image) { return Image(image).picture - kTilePictureResourceBase; }
+
+    // One frame from a server seat bit, handled now.
+    void FeedSeat(int command, std::uint8_t seatBit, std::array<std::int16_t, 4> values = {},
+                  const std::string& text = {}) {
+        Frame f = ServerFrame(command, seatBit, values);
+        std::copy(text.begin(), text.end(), f.begin() + kPayloadOffset);
+        h.Arrive(f);
+        ParseFrame(c());
+        Dispatch(c(), c().frames.Header);
+        EXPECT_FALSE(c().terminated) << "command " << command << " took the fatal path";
+    }
 
     // One frame from the server, handled now.
     void Feed(int command, int view, std::array<std::int16_t, 4> values = {},
