@@ -13,6 +13,9 @@ constexpr Millis kRobotThink = 900;   // a robot's move, so a client can follow 
 constexpr Millis kDealPause = 3500;   // wall, dice and deal animations of the clients
 constexpr Millis kClaimPause = 700;   // between a discard nobody claims and the next draw
 constexpr Millis kGrace = 3000;       // a client's own countdown acts first
+// A real client reads the first offer of a hand only after its wall, dice and deal animations,
+// several seconds after it was sent; its own countdown must still act before we play for it.
+constexpr Millis kPacedGrace = 20000;
 constexpr Millis kReadyPause = 2000;  // robots declare themselves ready after a hand
 constexpr Millis kFirstHandWait = 15000;  // "游戏将在15秒内开始"
 constexpr Millis kReadyWait = 30000;
@@ -559,7 +562,7 @@ void Table::StartMatch() {
 // ---- the hand -----------------------------------------------------------------------------
 
 Millis Table::HumanDeadline() const {
-    return now_ + options_.turnSeconds * 1000 + kGrace;
+    return now_ + options_.turnSeconds * 1000 + (options_.fast ? kGrace : kPacedGrace);
 }
 
 void Table::StartHand() {
