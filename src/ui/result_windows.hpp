@@ -11,8 +11,6 @@ class SceneWindow;
 struct Scene;
 struct Element;
 
-inline constexpr double kListRowHeight = 16;  // pixels per line of a list
-
 // The windows with all their elements, built on first use.
 SceneWindow& ResultWindow(Scene& scene);
 SceneWindow& HistoryWindow(Scene& scene);

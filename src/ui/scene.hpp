@@ -11,6 +11,10 @@
 
 namespace tarvex {
 
+// Pixels per line of a list: the renderer paints rows at this height and the core's hit tests
+// count rows by it, so both must use this one value.
+inline constexpr double kListRowHeight = 16;
+
 struct Element {
     double left = 0;
     double top = 0;

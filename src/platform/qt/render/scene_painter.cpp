@@ -29,9 +29,8 @@ void PaintPicture(QPainter& painter, PictureStore& pictures, const QRectF& rect,
     if (!image.isNull()) painter.drawImage(QPoint(left, top), image);
 }
 
-// A list shows its lines from the top row down, one row per kListRow pixels (a list lower than
-// one row shows just its top row), with the selected row marked.
-constexpr double kListRow = 16;
+// A list shows its lines from the top row down, one row per kListRowHeight pixels (a list lower
+// than one row shows just its top row), with the selected row marked.
 
 void PaintList(QPainter& painter, const QRectF& rect, const Element& e) {
     if (e.lines.empty()) return;
@@ -40,7 +39,7 @@ void PaintList(QPainter& painter, const QRectF& rect, const Element& e) {
     painter.save();
     painter.setFont(font);
     painter.setClipRect(rect);
-    const double rowHeight = std::min(kListRow, rect.height());
+    const double rowHeight = std::min(kListRowHeight, rect.height());
     const int first = std::clamp(e.topRow, 0, static_cast<int>(e.lines.size()) - 1);
     double top = rect.top();
     for (int row = first; row < static_cast<int>(e.lines.size()) && top < rect.bottom();
