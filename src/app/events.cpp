@@ -10,12 +10,12 @@
 #include "net/lobby_messages.hpp"
 #include "net/login.hpp"
 #include "net/main_loop.hpp"
-#include "ui/hit_test.hpp"
 #include "ui/player_card.hpp"
 #include "ui/result_windows.hpp"
 #include "net/proxy.hpp"
 #include "net/reconnect.hpp"
 #include "ui/web_panel.hpp"
+#include "ui/widget_mirror.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -55,8 +55,10 @@ void RunWindowMessage(Client& client, const WindowMessage& message) {
 }
 
 void RunInput(Client& client, const InputEvent& event) {
-    MirrorTypedText(client, event);
-    if (event.kind == InputKind::WindowMinimised || event.kind == InputKind::WindowRestored) {
+    MirrorWidgetInput(client, event);
+    if (event.kind == InputKind::WindowMoved) {
+        // Only a report: the window is already where the player dragged it.
+    } else if (event.kind == InputKind::WindowMinimised || event.kind == InputKind::WindowRestored) {
         SetMinimised(client, event.kind == InputKind::WindowMinimised);
     } else if (!HandleFrameInput(client, event) && !HandleWebPanelInput(client, event) &&
                !HandlePlayerCardInput(client, event) && !HandleResultWindowsInput(client, event)) {

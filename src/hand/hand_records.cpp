@@ -103,7 +103,7 @@ void LoadHandRecord(Client& client, int handNumber) {
             list.lines[j] = texts[next].empty() ? " " : texts[next];
         }
         if (list.selectedRow >= static_cast<int>(lines)) list.selectedRow = -1;
-        if (list.topRow >= static_cast<int>(lines)) list.topRow = 0;
+        ScrollListTo(list, list.topRow);
     }
 }
 

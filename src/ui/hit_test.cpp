@@ -34,17 +34,4 @@ bool WantsHandCursor(const Client& client, const ElementHit& hit) {
     return hit.family != nullptr && *hit.family == "MJ_Image" && IsInOwnHand(client, hit.index);
 }
 
-void MirrorTypedText(Client& client, const InputEvent& event) {
-    if (event.kind != InputKind::TextChanged || event.element.empty()) return;
-    SceneWindow* window =
-        event.window == "Table" ? &client.scene.table : client.scene.FindFloating(event.window);
-    if (window == nullptr) return;
-    ElementFamily* family = window->FindFamily(event.element);
-    if (family == nullptr || event.index < 0 ||
-        static_cast<std::size_t>(event.index) >= family->items.size())
-        return;
-    Element& e = family->items[static_cast<std::size_t>(event.index)];
-    if (e.editable) e.text = event.text;
-}
-
 }  // namespace tarvex

@@ -6,7 +6,6 @@
 namespace tarvex {
 
 struct Client;
-struct InputEvent;
 class SceneWindow;
 
 struct ElementHit {
@@ -20,8 +19,5 @@ ElementHit TopmostAt(const SceneWindow& window, double x, double y, double table
 
 // True over a tile of the local player's own hand, where the pointer becomes a hand.
 bool WantsHandCursor(const Client& client, const ElementHit& hit);
-
-// Keeps the scene's text of an editable element in step with what the player typed.
-void MirrorTypedText(Client& client, const InputEvent& event);
 
 }  // namespace tarvex

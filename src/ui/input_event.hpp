@@ -20,7 +20,9 @@ enum class InputKind : std::uint8_t {
     WindowMinimised,  // the window system minimised or restored the window
     WindowRestored,
     WebPageComplete,  // the web panel's page loaded, or could not be loaded
-    WebNavigationError
+    WebNavigationError,
+    ListScrolled,  // the player scrolled a list (wheel or scroll bar): row is its new top row
+    WindowMoved    // the window system moved the window: x, y is its new place on the screen
 };
 
 inline constexpr int kLeftButton = 1;
@@ -38,6 +40,7 @@ struct InputEvent {
     int key = 0;        // key code for key events
     int modifiers = 0;  // 1 shift, 2 control, 4 alt
     std::string text{};  // for TextChanged
+    int row = 0;         // for ListScrolled
 };
 
 }  // namespace tarvex

@@ -148,6 +148,12 @@ bool HandleHistoryInput(Client& client, const InputEvent& event) {
     const bool onGrade = event.element == "Grade" && event.index >= 0 && event.index < 4;
     if (!onNumbers && !onGrade) return true;
     Element& hit = onNumbers ? HandNumberList(client) : HistoryList(client, event.index);
+    if (event.kind == InputKind::ListScrolled) {
+        // The hand numbers and the seats' rows scroll as one, so each row stays beside its hand.
+        ScrollListTo(HandNumberList(client), hit.topRow);
+        for (int k = 0; k < 4; ++k) ScrollListTo(HistoryList(client, k), hit.topRow);
+        return true;
+    }
     const int row = RowAt(hit, event.y);
     if (event.kind == InputKind::DoubleClick) {
         if (row < 0) return true;
@@ -174,12 +180,16 @@ bool HandleScoreInput(Client& client, const InputEvent& event) {
         return true;
     }
     DragFrom(w, event);
-    if (event.element != "State" || event.index < 0 || event.index >= kResultListCount || !press) {
+    const bool scrolled = event.kind == InputKind::ListScrolled;
+    if (event.element != "State" || event.index < 0 || event.index >= kResultListCount ||
+        (!press && !scrolled)) {
         return true;
     }
     Element& hit = ResultList(client, event.index);
-    const int row = RowAt(hit, event.y);
-    if (row >= 0) Select(hit, row);
+    if (press) {
+        const int row = RowAt(hit, event.y);
+        if (row >= 0) Select(hit, row);
+    }
     // The detail lists move together: lower lists follow, and the four detail lists follow each
     // other.
     for (int j = 0; j < kResultListCount; ++j) {
@@ -187,7 +197,7 @@ bool HandleScoreInput(Client& client, const InputEvent& event) {
         if (j < event.index || (event.index < 4 && j < 4)) {
             Element& other = ResultList(client, j);
             other.selectedRow = hit.selectedRow;
-            other.topRow = hit.topRow;
+            ScrollListTo(other, hit.topRow);
         }
     }
     return true;
@@ -265,10 +275,11 @@ void ShowHistoryWindow(Client& client) {
     CentreOverTable(client, w);
     w.visible = true;
     w.minimized = false;
-    // The hand numbers scroll with the seat lists so that their rows stay side by side.
+    // The hand numbers scroll with the seat lists so that their rows stay side by side. The
+    // last row goes as far up as the list scrolls: the newest hands fill the last page.
     for (Element* list : {&HandNumberList(client), &HistoryList(client, 0), &HistoryList(client, 1),
                           &HistoryList(client, 2), &HistoryList(client, 3)}) {
-        if (!list->lines.empty()) list->topRow = static_cast<int>(list->lines.size()) - 1;
+        if (!list->lines.empty()) ScrollListTo(*list, static_cast<int>(list->lines.size()) - 1);
     }
 }
 

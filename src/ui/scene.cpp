@@ -1,11 +1,22 @@
 #include "ui/scene.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "ui/layers.hpp"
 #include "ui/table_furniture.hpp"
 
 namespace tarvex {
+
+int VisibleListRows(const Element& list) {
+    return std::max(1, static_cast<int>(std::floor(list.height / kListRowHeight)));
+}
+
+void ScrollListTo(Element& list, int row) {
+    const int last = std::max(0, static_cast<int>(list.lines.size()) - VisibleListRows(list));
+    list.topRow = std::clamp(row, 0, last);
+}
 
 ElementFamily& SceneWindow::AddFamily(std::string_view name, std::size_t count, int z) {
     ElementFamily* family = FindFamily(name);

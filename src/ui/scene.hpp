@@ -44,6 +44,12 @@ struct Element {
     int topRow = 0;
 };
 
+// The rows a list shows whole (at least one: a list lower than a row still shows its top row).
+int VisibleListRows(const Element& list);
+// Scrolls the list so that row is its top row, as far as the list goes: like a list box, it
+// stops once the last line is in sight, so the last page stays full.
+void ScrollListTo(Element& list, int row);
+
 struct ElementFamily {
     std::string name;
     std::vector<Element> items;

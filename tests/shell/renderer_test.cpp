@@ -125,5 +125,43 @@ TEST(Renderer, PointerGoesToTheFrameInWindowPixelsAndToTilesInTablePixels) {
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST(Renderer, DraggingTheTitleBandMovesTheTableWindowAndTheSceneFollows) {
+    testing::Harness h;
+    Client& c = h.c();
+    c.layout.screenWidth = 1280;
+    c.layout.screenHeight = 1024;
+    AdaptWindowToScreen(c);
+    LayOutTable(c);
+    LayOutTableControls(c);
+    qt::CoreLink link;
+    qt::TableWindow* shown = nullptr;
+    link.Attach(&c, [&] {
+        if (shown != nullptr) shown->SyncWithScene();
+    });
+    qt::TableWindow window(c, link);
+    shown = &window;
+    window.SyncWithScene();
+    ASSERT_EQ(window.pos(), QPoint(0, 0));
+
+    const Element& band = c.scene.table.At("LbMove");
+    const QPointF at(band.left + 20, band.top + 5);
+    Mouse(window, QEvent::MouseButtonPress, at);
+    const QPointF pressed = window.mapToGlobal(at);
+    for (int step = 1; step <= 3; ++step) {
+        const QPointF global = pressed + QPointF(15 * step, 10 * step);
+        QMouseEvent move(QEvent::MouseMove, window.mapFromGlobal(global), global, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &move);
+        QCoreApplication::processEvents();
+    }
+    Mouse(window, QEvent::MouseButtonRelease, window.mapFromGlobal(pressed + QPointF(45, 30)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.pos(), QPoint(45, 30));
+    EXPECT_DOUBLE_EQ(c.scene.table.left, 45);
+    EXPECT_DOUBLE_EQ(c.scene.table.top, 30);
+    window.SyncWithScene();
+    EXPECT_EQ(window.pos(), QPoint(45, 30)) << "the next sync leaves it where it was dragged";
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -170,8 +170,9 @@ TEST_F(ResultWindowsTest, CloseButtonsHideAndShowingHistoryScrollsToTheLastRow) 
     const SceneWindow& hero = HistoryWindow(c.scene);
     EXPECT_TRUE(hero.visible);
     EXPECT_DOUBLE_EQ(hero.left, (c.scene.table.width - hero.width) / 2 + c.scene.table.left);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).topRow, 2);
-    EXPECT_EQ(HandNumberList(c).topRow, 2) << "the numbers stay beside their rows";
+    // Three rows fit in the list: nothing to scroll.
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).topRow, 0);
+    EXPECT_EQ(HandNumberList(c).topRow, 0);
     OnInput(c, On("Hero", InputKind::MouseDown, "Image1", 0, 5));
     EXPECT_TRUE(hero.visible) << "the close button acts on the click";
     OnInput(c, On("Hero", InputKind::Click, "Image1", 0, 5));
@@ -182,6 +183,58 @@ TEST_F(ResultWindowsTest, CloseButtonsHideAndShowingHistoryScrollsToTheLastRow) 
     ClearHistory(c);
     EXPECT_TRUE(HandNumberList(c).lines.empty());
     EXPECT_TRUE(HistoryList(c, 1).lines.empty());
+}
+
+TEST_F(ResultWindowsTest, ShowingALongHistoryScrollsAsFarAsTheListGoes) {
+    for (int hand = 4; hand <= 40; ++hand) {
+        HandNumberList(c).lines.push_back(std::to_string(hand));
+        for (int k = 0; k < 4; ++k) HistoryList(c, k).lines.push_back("0");
+    }
+    ShowHistoryWindow(c);
+    // 40 rows in a list that shows 16: the last row ends the last full page.
+    const int visible = VisibleListRows(HistoryList(c, 0));
+    ASSERT_EQ(visible, 16);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).topRow, 40 - visible) << k;
+    EXPECT_EQ(HandNumberList(c).topRow, 40 - visible) << "the numbers stay beside their rows";
+    // A press on the first row shown selects that hand's row, whatever the scroll.
+    OnInput(c, On("Hero", InputKind::MouseDown, "Grade", 3, RowY(HistoryList(c, 3), 0)));
+    EXPECT_EQ(HandNumberList(c).selectedRow, 40 - visible);
+}
+
+TEST_F(ResultWindowsTest, ScrollingAListKeepsItsNeighboursInStep) {
+    for (int hand = 4; hand <= 30; ++hand) {
+        HandNumberList(c).lines.push_back(std::to_string(hand));
+        for (int k = 0; k < 4; ++k) HistoryList(c, k).lines.push_back("0");
+    }
+    InputEvent scrolled = On("Hero", InputKind::ListScrolled, "Grade", 2, 0);
+    scrolled.row = 9;
+    OnInput(c, scrolled);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).topRow, 9) << k;
+    EXPECT_EQ(HandNumberList(c).topRow, 9);
+    scrolled.element = "Num";
+    scrolled.index = 0;
+    scrolled.row = 99;  // past the end: as far as the list goes
+    OnInput(c, scrolled);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(HistoryList(c, k).topRow, 30 - 16) << k;
+
+    // The result window: the lists below follow, and the four detail lists follow each other.
+    for (int i = 0; i < 8; ++i) ResultList(c, i).lines = Lines(30, "x");
+    InputEvent detail = On("Score", InputKind::ListScrolled, "State", 1, 0);
+    detail.row = 7;
+    OnInput(c, detail);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ResultList(c, i).topRow, 7) << i;
+    for (int i = 4; i < 8; ++i) EXPECT_EQ(ResultList(c, i).topRow, 0) << i;
+    InputEvent final = On("Score", InputKind::ListScrolled, "State", 6, 0);
+    final.row = 20;
+    OnInput(c, final);
+    // The detail lists show 18 rows: they scroll as far as they go.
+    const int detailLast = 30 - VisibleListRows(ResultList(c, 0));
+    ASSERT_LT(detailLast, 20);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ResultList(c, i).topRow, detailLast) << i;
+    EXPECT_EQ(ResultList(c, 4).topRow, 20);
+    EXPECT_EQ(ResultList(c, 5).topRow, 20);
+    EXPECT_EQ(ResultList(c, 7).topRow, 0) << "higher lists stay";
+    EXPECT_EQ(ResultList(c, 6).topRow, 20);
 }
 
 }  // namespace

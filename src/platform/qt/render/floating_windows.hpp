@@ -1,17 +1,27 @@
 #pragma once
 // Top-level widgets for the scene's floating windows (dialogs): shown, placed and painted as
-// the scene says; clicks go back to the core with the window's name.
+// the scene says; clicks go back to the core with the window's name. Lists are real list
+// widgets (wheel and scroll bar scroll them) and typed-text elements real text fields, laid over
+// the painted window at their elements' rectangles; the core still decides what is selected.
 #include <QWidget>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/qt/render/picture_store.hpp"
+#include "platform/qt/render/window_drag.hpp"
 #include "ui/input_event.hpp"
+
+class QLineEdit;
+class QListWidget;
 
 namespace tarvex {
 
 struct Client;
+struct Element;
 class SceneWindow;
 
 namespace qt {
@@ -20,29 +30,54 @@ class CoreLink;
 
 class FloatingWindow : public QWidget {
   public:
-    FloatingWindow(Client& client, CoreLink& link, std::string name);
+    FloatingWindow(Client& client, CoreLink& link, std::string name, PictureStore& pictures);
     void Sync(const SceneWindow& scene);
+
+    // The real widget of a list or text element, or nullptr (for tests).
+    QListWidget* ListWidget(const std::string& family, int index) const;
+    QLineEdit* TextField(const std::string& family, int index) const;
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    using Key = std::pair<std::string, int>;  // family name and index
+    struct List {
+        QListWidget* view = nullptr;
+        std::vector<std::string> lines;  // what the widget holds, to refill only on change
+        int lastReportedTop = 0;
+    };
+
     const SceneWindow* Scene() const;
     // An input event for the element on top under the point (none: the window itself).
     InputEvent PointerEvent(InputKind kind, QPointF at) const;
     void Send(const InputEvent& input);
-    std::string pressedFamily_;
-    int pressedIndex_ = -1;
+    void SyncWidgets(const SceneWindow& scene);
+    void SyncList(List& list, const Element& e);
+    void SyncField(QLineEdit& field, const Element& e);
+    List& MakeList(const Key& key);
+    QLineEdit& MakeField(const Key& key);
+    void ShowTooltip(QPoint at, QPoint globalAt);
+
     Client& client_;
     CoreLink& link_;
     std::string name_;
+    PictureStore& pictures_;
+    std::map<Key, List> lists_;
+    std::map<Key, QLineEdit*> fields_;
+    WindowDrag drag_;
+    std::string pressedFamily_;
+    int pressedIndex_ = -1;
+    bool syncing_ = false;
 };
 
 class FloatingWindows {
@@ -50,10 +85,13 @@ class FloatingWindows {
     FloatingWindows(Client& client, CoreLink& link) : client_(client), link_(link) {}
     // Brings every floating widget in line with its scene window.
     void Sync();
+    // The widget of a floating window once it has been shown, else nullptr (for tests).
+    FloatingWindow* Find(const std::string& name) const;
 
   private:
     Client& client_;
     CoreLink& link_;
+    PictureStore pictures_;
     std::map<std::string, std::unique_ptr<FloatingWindow>> windows_;
 };
 

@@ -68,7 +68,7 @@ QString PlainTooltip(const QString& text) {
 }
 
 void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea,
-                      PictureStore* pictures, const QImage* background) {
+                      PictureStore* pictures, const QImage* background, bool widgetText) {
     if (tableArea.isEmpty()) tableArea = QRectF(0, 0, window.width, window.height);
     const QPointF tableOrigin = tableArea.topLeft();
     painter.fillRect(tableArea, QColor(22, 92, 58));
@@ -107,6 +107,7 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
         if (pictures != nullptr && hasPicture && !e.inWindowFrame && e.width > 0 && e.height > 0) {
             PaintPicture(painter, *pictures, rect, e);
         }
+        if (widgetText && (e.isList || e.editable)) continue;
         if (e.isList) {
             PaintList(painter, rect, e);
             continue;

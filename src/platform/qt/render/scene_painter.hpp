@@ -16,9 +16,11 @@ class PictureStore;
 // gets the background; its elements are drawn shifted to its corner, while the painted frame's
 // own elements stay in window coordinates. Pictures come from the store, decoded and stretched
 // once per number and size; without a store only text is drawn. The background, when given, is
-// the table picture laid at the table area's corner under everything else.
+// the table picture laid at the table area's corner under everything else. With widgetText,
+// lists and typed-text elements are real widgets over the window: only their pictures are drawn.
 void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea = {},
-                      PictureStore* pictures = nullptr, const QImage* background = nullptr);
+                      PictureStore* pictures = nullptr, const QImage* background = nullptr,
+                      bool widgetText = false);
 
 // A tooltip that shows its text as the characters it is made of, whatever markup they spell.
 QString PlainTooltip(const QString& text);

@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QToolTip>
-#include <QWindow>
 
 #include <cstdio>
 
@@ -214,16 +213,19 @@ void TableWindow::mousePressEvent(QMouseEvent* event) {
     input.modifiers = ModifiersOf(event->modifiers());
     pressedFamily_ = input.element;
     pressedIndex_ = input.index;
+    drag_.End();
     Send(input);
     if (client_.frame.moveRequested) {
         client_.frame.moveRequested = false;
-        // The window system drags the window as if its caption had been pressed.
-        if (QWindow* handle = windowHandle()) handle->startSystemMove();
+        // The window system drags the window as if its caption had been pressed, once the
+        // pointer moves (or the window follows the pointer where there is no such move).
+        if (event->button() == Qt::LeftButton) drag_.Arm(*this, event->globalPosition());
         pressedIndex_ = -1;
     }
 }
 
 void TableWindow::mouseReleaseEvent(QMouseEvent* event) {
+    drag_.End();
     InputEvent input = PointerEvent(InputKind::MouseUp, event->position());
     input.button = ButtonOf(event->button());
     input.modifiers = ModifiersOf(event->modifiers());
@@ -245,9 +247,23 @@ void TableWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TableWindow::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) && drag_.Follow(*this, event->globalPosition())) return;
     InputEvent input = PointerEvent(InputKind::MouseMove, event->position());
     input.modifiers = ModifiersOf(event->modifiers());
     UpdateCursor(input);
+    Send(std::move(input));
+}
+
+void TableWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Dragged by the player: the scene takes the new place, so the next sync keeps it there.
+    const SceneWindow& scene = client_.scene.table;
+    if (syncing_ || !isVisible() || isMinimized()) return;
+    if (pos() == QPoint(static_cast<int>(scene.left), static_cast<int>(scene.top))) return;
+    InputEvent input;
+    input.kind = InputKind::WindowMoved;
+    input.x = pos().x();
+    input.y = pos().y();
     Send(std::move(input));
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/qt/render/frame_painter.hpp"
 #include "platform/qt/render/picture_store.hpp"
+#include "platform/qt/render/window_drag.hpp"
 #include "ui/input_event.hpp"
 
 class QLineEdit;
@@ -43,6 +44,7 @@ class TableWindow : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -61,6 +63,7 @@ class TableWindow : public QWidget {
     QLineEdit* chat_ = nullptr;
     WebPanelView* web_ = nullptr;
     QCursor handCursor_;
+    WindowDrag drag_;
     std::string pressedFamily_;
     int pressedIndex_ = -1;
     bool syncing_ = false;

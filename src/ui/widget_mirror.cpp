@@ -1,0 +1,42 @@
+#include "ui/widget_mirror.hpp"
+
+#include "app/client.hpp"
+#include "ui/input_event.hpp"
+#include "ui/scene.hpp"
+
+namespace tarvex {
+namespace {
+
+SceneWindow* WindowOf(Client& client, const InputEvent& event) {
+    return event.window == "Table" ? &client.scene.table : client.scene.FindFloating(event.window);
+}
+
+Element* ElementOf(SceneWindow& window, const InputEvent& event) {
+    ElementFamily* family = window.FindFamily(event.element);
+    if (family == nullptr || event.index < 0 ||
+        static_cast<std::size_t>(event.index) >= family->items.size())
+        return nullptr;
+    return &family->items[static_cast<std::size_t>(event.index)];
+}
+
+}  // namespace
+
+void MirrorWidgetInput(Client& client, const InputEvent& event) {
+    if (event.kind != InputKind::TextChanged && event.kind != InputKind::ListScrolled &&
+        event.kind != InputKind::WindowMoved)
+        return;
+    SceneWindow* window = WindowOf(client, event);
+    if (window == nullptr) return;
+    if (event.kind == InputKind::WindowMoved) {
+        window->left = event.x;
+        window->top = event.y;
+        return;
+    }
+    if (event.element.empty()) return;
+    Element* e = ElementOf(*window, event);
+    if (e == nullptr) return;
+    if (event.kind == InputKind::TextChanged && e->editable) e->text = event.text;
+    if (event.kind == InputKind::ListScrolled && e->isList) ScrollListTo(*e, event.row);
+}
+
+}  // namespace tarvex
