@@ -9,6 +9,7 @@
 #include "app/start_up.hpp"
 #include "app/state_snapshot.hpp"
 #include "ui/picture_tables.hpp"
+#include "platform/qt/input_script.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/qt_shell.hpp"
 #include "platform/qt/render/picture_store.hpp"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[]) {
     client->ports.web = &web;
     window.SetWebPanel(&web);
     qt::FloatingWindows floating(*client, link);
+    // Unattended runs may click and type through a named pipe; see input_script.hpp.
+    qt::InputScript script(window, client->layout, QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
     link.Attach(client.get(), [&] {
         window.SyncWithScene();
         floating.Sync();

@@ -132,6 +132,7 @@ void WriteNet(JsonWriter& j, const Client& c) {
     j.Key("EchoPair").BeginArray().Value(I{c.frames.EchoPair[0]}).Value(I{c.frames.EchoPair[1]}).EndArray();
     j.Field("SeatedCount", I{c.net.SeatedCount});
     j.Field("Reconnected", c.net.Reconnected);
+    j.Field("FramesReceived", static_cast<std::int64_t>(c.frames.parsedFrames));
     j.EndObject();
 }
 

@@ -94,6 +94,7 @@ void DecodeChatText(const GbkCodec& gbk, FrameState& frames) {
 void ParseFrame(Client& client) {
     FrameState& frames = client.frames;
     frames.ReceiveRing.TakeFrame(frames.CurrentFrame);
+    ++frames.parsedFrames;
     frames.EchoPair = {frames.CurrentFrame[260], frames.CurrentFrame[261]};
     frames.Header = DecodeHeader(frames.CurrentFrame);
     if (frames.Header.command == cmd::kMatchPlayer) {

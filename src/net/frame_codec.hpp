@@ -22,6 +22,7 @@ struct FrameState {
     std::string OutgoingChatText;         // UTF-8; consumed by the next chat frame
     std::string ReceivedChatText;         // UTF-8 text of the last chat frame parsed
     std::uint32_t refusedFrames = 0;      // frames SendFrame could not queue (ring full)
+    std::uint32_t parsedFrames = 0;       // frames taken from ReceiveRing since start-up
 };
 
 // Decodes the header of a frame as a receiver does: V0..V3 are low bytes except in command 17.

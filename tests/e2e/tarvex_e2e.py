@@ -171,10 +171,12 @@ class Run:
             time.sleep(0.1)
         raise AssertionError("snapshot never showed %s; last: %s" % (what, json.dumps(last, ensure_ascii=False)[:2000]))
 
-    def lobby(self, *args, client=None):
+    def lobby(self, *args, client=None, extra_env=None):
         cmd = [os.path.join(BIN, "tarvex-lobby"), "--headless", "--client", client or os.path.join(BIN, "tarvex-table")]
         cmd += list(args)
-        lobby = Lobby(cmd, self.env())
+        env = self.env()
+        env.update(extra_env or {})
+        lobby = Lobby(cmd, env)
         self.procs.append(lobby.proc)
         return lobby
 

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     std::FILE* trace = nullptr;
     if (!options->tracePath.empty()) {
         trace = std::fopen(options->tracePath.c_str(), "w");
+        // A line at a time, so whoever reads the trace while the table runs sees every frame.
+        if (trace != nullptr) std::setvbuf(trace, nullptr, _IOLBF, 0);
         if (trace == nullptr) {
             std::fprintf(stderr, "tablesim: cannot write %s\n", options->tracePath.c_str());
             return 2;
