@@ -1,0 +1,151 @@
+// The web panel's real browser against a page served on loopback: a page that loads shows the
+// view over the bird picture, a navigation error hides it for the run, and only web addresses
+// are ever loaded.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEngineView>
+
+#include <functional>
+
+#include "app/events.hpp"
+#include "fakes.hpp"
+#include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/table_window.hpp"
+#include "platform/qt/render/web_panel_view.hpp"
+#include "ui/web_panel.hpp"
+#include "ui/window_layout.hpp"
+
+namespace tarvex {
+namespace {
+
+// A one-page web server on 127.0.0.1 that answers every request with the same small page.
+class LoopbackPage {
+  public:
+    LoopbackPage() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    if (!request.startsWith("GET ")) return;
+                    // The browser may ask for a site icon too; only the page itself counts.
+                    if (request.startsWith("GET /panel.html ")) ++requests;
+                    const QByteArray body = "<html><body>公告</body></html>";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                                  "Connection: close\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                                 &QObject::deleteLater);
+            }
+        });
+    }
+    std::string Address() const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/panel.html";
+    }
+    int requests = 0;  // of the panel page
+
+  private:
+    QTcpServer server_;
+};
+
+// Lets the event loop run until the condition holds or the browser has had long enough.
+bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+class WebPanelTest : public ::testing::Test {
+  protected:
+    WebPanelTest() {
+        c.layout.screenWidth = 1280;
+        c.layout.screenHeight = 1024;
+        AdaptWindowToScreen(c);
+        LayOutTable(c);
+        LayOutTableControls(c);
+        c.ports.web = &web;
+        window.SetWebPanel(&web);
+        link.Attach(&c, [this] { window.SyncWithScene(); });
+        window.SyncWithScene();
+    }
+    ~WebPanelTest() override { link.Attach(nullptr, {}); }
+
+    QWebEngineView* Browser() const { return window.findChild<QWebEngineView*>(); }
+
+    testing::Harness h;
+    Client& c = h.c();
+    qt::CoreLink link;
+    qt::TableWindow window{c, link};
+    qt::WebPanelView web{window, link};
+};
+
+TEST_F(WebPanelTest, APageThatLoadsShowsTheViewOverTheBird) {
+    LoopbackPage page;
+    EXPECT_FALSE(web.Created()) << "no browser before a page is asked for";
+    OpenWebPanel(c, page.Address());
+    ASSERT_TRUE(web.Created());
+    const Element& view = c.scene.table.At("WebBrowser1");
+    const Element& bird = c.scene.table.At("Bird");
+    bool finished = false;
+    QObject::connect(Browser(), &QWebEngineView::loadFinished, [&](bool ok) {
+        EXPECT_TRUE(ok);
+        finished = true;  // the panel has told the core by now: it connected first
+    });
+    ASSERT_TRUE(RunUntil([&] { return finished; })) << "the page never finished loading";
+    EXPECT_GT(view.z, bird.z);
+    EXPECT_TRUE(view.visible);
+    EXPECT_EQ(page.requests, 1);
+    EXPECT_FALSE(c.web.WebViewFailed);
+    QWebEngineView* browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->isVisible());
+    // Two pixels in from the bird's corner, in the table area at (8, 20) of the framed window.
+    EXPECT_EQ(browser->geometry(),
+              QRectF(bird.left + 2 + 8, bird.top + 2 + 20, view.width, view.height).toRect());
+}
+
+TEST_F(WebPanelTest, ANavigationErrorHidesTheViewForTheRun) {
+    std::string refused;
+    {
+        LoopbackPage closed;  // the port is free again once the server is gone
+        refused = closed.Address();
+    }
+    OpenWebPanel(c, refused);
+    ASSERT_TRUE(RunUntil([&] { return c.web.WebViewFailed != kClear; })) << "no error event";
+    QWebEngineView* browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_FALSE(c.scene.table.At("WebBrowser1").visible);
+
+    // A later page-complete, or a later address, does not bring it back.
+    InputEvent complete;
+    complete.kind = InputKind::WebPageComplete;
+    complete.element = "WebBrowser1";
+    OnInput(c, complete);
+    LoopbackPage page;
+    OpenWebPanel(c, page.Address());
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(page.requests, 0);
+}
+
+TEST_F(WebPanelTest, OnlyWebAddressesAreLoaded) {
+    for (const char* address : {"file:///etc/hostname", "javascript:alert(1)", "about:blank",
+                                "ftp://127.0.0.1/", "data:text/html,<b>x</b>", "http//x", ""}) {
+        web.Navigate(address);
+        OpenWebPanel(c, address);
+        EXPECT_FALSE(web.Created()) << address;
+    }
+    EXPECT_EQ(Browser(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvex
