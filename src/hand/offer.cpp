@@ -147,6 +147,9 @@ void HandleOffer(Client& client, const FrameHeader& header) {
     offer.OfferedOps.fill(0);
     const int bits = header.value[0] & 0xFF;
     for (int button = 0; button < op::kCount; ++button) {
+        // A button the offer does not list is idle, whatever an earlier offer that went
+        // unanswered (the server moved on) left lit on it.
+        Idle(client, button);
         if ((bits & kOfferBits[button]) == 0) continue;
         Element& b = Button(client, button);
         b.enabled = true;

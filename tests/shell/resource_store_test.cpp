@@ -101,6 +101,44 @@ TEST(PictureResources, DesignedSpotChecks) {
     }
 }
 
+// Mean saturation and brightness over a picture's opaque pixels.
+struct Vividness {
+    double saturation = 0;
+    double value = 0;
+};
+
+Vividness VividnessOf(const QImage& image) {
+    Vividness v;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 128) continue;
+            v.saturation += c.hsvSaturationF();
+            v.value += c.valueF();
+            ++n;
+        }
+    }
+    if (n > 0) {
+        v.saturation /= n;
+        v.value /= n;
+    }
+    return v;
+}
+
+TEST(PictureResources, IdleOperationButtonsLookOffAgainstOfferedOnes) {
+    // The table shows the normal look (141 + 3b) on a button the offer does not list and the
+    // hover look (142 + 3b) on one it lists: a player must tell them apart at a glance.
+    qt::PictureStore store;
+    for (int b = 0; b < 5; ++b) {
+        SCOPED_TRACE(b);
+        const Vividness idle = VividnessOf(store.ResourcePicture(141 + 3 * b));
+        const Vividness offered = VividnessOf(store.ResourcePicture(142 + 3 * b));
+        EXPECT_LT(idle.saturation, offered.saturation * 0.5);
+        EXPECT_LT(idle.value, offered.value * 0.8);
+    }
+}
+
 TEST(PictureResources, WindowDesignPictures) {
     qt::InitPictureResources();
     struct Case {

@@ -159,7 +159,17 @@ QImage DrawDialogButton(int index) {
     return image;
 }
 
-// 吃 碰 杠 胡 过 as tall buttons, then 报告错误; normal, hover and pressed each.
+// A colour with most of its colour and some of its light taken out: the look of a button that
+// cannot be used now.
+QColor Muted(const QColor& c) {
+    float h = 0, s = 0, v = 0;
+    c.getHsvF(&h, &s, &v);
+    return QColor::fromHsvF(h < 0 ? 0 : h, s * 0.2f, v * 0.62f);
+}
+
+// 吃 碰 杠 胡 过 as tall buttons, then 报告错误; normal, hover and pressed each. The table shows
+// the normal look on a button the current offer does not list and the hover look on one it
+// does, so the normal look of the five is greyed and dim and the hover look lit.
 QImage DrawOperationButton(int index) {
     static const char* kCaptions[] = {"吃", "碰", "杠", "胡", "过", "报告错误"};
     const int button = index / 3;
@@ -168,18 +178,23 @@ QImage DrawOperationButton(int index) {
     QImage image = Blank(size.width(), size.height());
     QPainter p(&image);
     const QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
-    const QColor top = button == 3   ? QColor(226, 60, 40)
-                       : button == 4 ? QColor(110, 120, 136)
-                                     : QColor(224, 140, 30);
-    const QColor bottom = button == 3   ? QColor(140, 20, 10)
-                          : button == 4 ? QColor(60, 66, 80)
-                                        : QColor(150, 70, 10);
+    QColor top = button == 3   ? QColor(226, 60, 40)
+                 : button == 4 ? QColor(60, 150, 200)
+                               : QColor(224, 140, 30);
+    QColor bottom = button == 3   ? QColor(140, 20, 10)
+                    : button == 4 ? QColor(20, 80, 130)
+                                  : QColor(150, 70, 10);
+    const bool idle = look == 0 && button < 5;
+    if (idle) {
+        top = Muted(top);
+        bottom = Muted(bottom);
+    }
     ButtonFace(p, r, top, bottom, look == 1, look == 2, button == 5 ? 6 : 9);
     const QRectF text = button == 5 ? r.adjusted(6, 5, -6, -5) : r.adjusted(6, 10, -6, -10);
     const QRectF shifted = look == 2 ? text.translated(1, 1) : text;
-    DrawOutlinedText(p, U(kCaptions[button]), shifted,
-                     look == 1 ? QColor(255, 244, 160) : Qt::white, QColor(60, 20, 0),
-                     button == 5 ? 2.0 : 3.0, 0.95);
+    const QColor ink = idle ? QColor(150, 150, 150) : look == 1 ? QColor(255, 244, 160) : Qt::white;
+    DrawOutlinedText(p, U(kCaptions[button]), shifted, ink,
+                     idle ? QColor(40, 40, 40) : QColor(60, 20, 0), button == 5 ? 2.0 : 3.0, 0.95);
     return image;
 }
 

@@ -54,15 +54,17 @@ QString FileName(const PictureSpec& spec) {
     std::exit(1);
 }
 
-// Writes only when the bytes differ, so an unchanged picture keeps its time stamp.
-void WriteIfChanged(const QString& path, const QByteArray& bytes) {
+// Writes only when the bytes differ, so an unchanged picture keeps its time stamp; true when it
+// wrote.
+bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
     QFile old(path);
-    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes) return;
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes) return false;
     old.close();
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
         Fail("cannot write " + path);
     }
+    return true;
 }
 
 QByteArray Encode(const QImage& image, const char* format, int quality = -1) {
@@ -177,6 +179,7 @@ int main(int argc, char* argv[]) {
     QDir out(outPath);
     if (!out.mkpath("pictures") || !out.mkpath("design")) Fail("cannot create " + outPath);
 
+    bool anyChanged = false;
     QString qrc;
     QTextStream qrcText(&qrc);
     qrcText << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/pictures\">\n";
@@ -195,22 +198,29 @@ int main(int argc, char* argv[]) {
             spec.format == PictureFormat::Jpeg
                 ? Encode(image.convertToFormat(QImage::Format_RGB32), "JPG", 90)
                 : EncodeGif(image, out.filePath("pictures/scratch.gif"));
-        WriteIfChanged(out.filePath("pictures/" + name), bytes);
+        anyChanged |= WriteIfChanged(out.filePath("pictures/" + name), bytes);
         qrcText << "  <file alias=\"" << spec.number << "\">pictures/" << name << "</file>\n";
     }
     qrcText << "</qresource>\n<qresource prefix=\"/design\">\n";
     for (const artgen::DesignPicture& design : artgen::DrawDesignPictures()) {
         const QString name = QString::fromStdString(design.name) + (design.jpeg ? ".jpg" : ".png");
-        WriteIfChanged(out.filePath("design/" + name),
-                       design.jpeg
-                           ? Encode(design.image.convertToFormat(QImage::Format_RGB32), "JPG", 88)
-                           : Encode(design.image, "PNG"));
+        anyChanged |= WriteIfChanged(
+            out.filePath("design/" + name),
+            design.jpeg ? Encode(design.image.convertToFormat(QImage::Format_RGB32), "JPG", 88)
+                        : Encode(design.image, "PNG"));
         qrcText << "  <file alias=\"" << QString::fromStdString(design.name) << "\">design/" << name
                 << "</file>\n";
     }
     qrcText << "</qresource>\n</RCC>\n";
     qrcText.flush();
-    WriteIfChanged(out.filePath("pictures.qrc"), qrc.toUtf8());
+    // The build compiles the pictures when the list changes: a changed picture rewrites the list
+    // too, or the build would keep compiling the old one.
+    if (!WriteIfChanged(out.filePath("pictures.qrc"), qrc.toUtf8()) && anyChanged) {
+        QFile list(out.filePath("pictures.qrc"));
+        if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            list.write(qrc.toUtf8()) != qrc.toUtf8().size())
+            Fail("cannot write " + list.fileName());
+    }
 
     if (!sheetPath.isEmpty()) {
         // sheet.png, sheet-2.png, ...: one screen each.

@@ -50,6 +50,29 @@ TEST_F(Offer, PungPassAndWinWithConfirmationLightTheirButtonsAndArmTheCountdown)
     EXPECT_EQ(El("Number").text, "8");
 }
 
+TEST_F(Offer, ADiscardOnlyOfferShowsEveryButtonIdle) {
+    LocalHand({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44});
+    // An earlier offer went unanswered: the server moved on without asking again.
+    Offer6(0x8D, 0);
+    ASSERT_TRUE(Lit(op::kChow) && Lit(op::kPung) && Lit(op::kWin) && Lit(op::kPass));
+    LocalHand({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44,
+               0x45});
+    Offer6(0x02);
+    for (int b = 0; b < 5; ++b) {
+        const Element& button = El("Operation", b);
+        EXPECT_TRUE(button.visible) << b;
+        EXPECT_FALSE(button.enabled) << b;
+        EXPECT_EQ(button.picture, 141 + 3 * b) << "the idle look " << b;
+    }
+    EXPECT_EQ(c().offer.OfferedOps, (std::array<std::int16_t, 5>{}));
+    EXPECT_EQ(c().input.MayDiscard, kSet);
+    EXPECT_EQ(c().input.InputPhase, phase::kOfferOpen);
+    // Clicking an idle button sends nothing.
+    Sent();
+    for (int b = 0; b < 5; ++b) Click("Operation", b);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(Offer, WinModeFollowsTheConfirmationBitAndTheOtherOffers) {
     struct Case {
         int bits, confirm, mode;
