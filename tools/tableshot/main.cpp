@@ -1,16 +1,27 @@
-// tableshot WIDTHxHEIGHT out.png [wall] — lays the table out for that screen, builds the wall, puts
-// a few tiles into each view's hand, melds and discards, and saves the window as the renderer
-// paints it. Run with QT_QPA_PLATFORM=offscreen when there is no display.
+// tableshot WIDTHxHEIGHT out.png [wall] [offer] [windows] — lays the table out for that screen,
+// builds the wall, puts a few tiles into each view's hand, melds and discards, and saves the
+// window as the renderer paints it. "wall" leaves the wall whole; "offer" shows the operation
+// buttons as an offer of pung and pass shows them; "windows" also fills and shows the result and
+// history windows and saves each beside the table (out-Score.png, out-Hero.png). With
+// TABLESHOT_HOLD=seconds the windows then stay on screen that long, for a screen capture. Run
+// with QT_QPA_PLATFORM=offscreen when there is no display.
 #include <QApplication>
 #include <QPixmap>
 
+#include <QTimer>
+
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include "app/client.hpp"
 #include "model/hand.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
+#include "ui/picture_tables.hpp"
+#include "ui/result_windows.hpp"
 #include "ui/layers.hpp"
 #include "ui/status_area.hpp"
 #include "ui/table_geometry.hpp"
@@ -151,6 +162,45 @@ void PlaceFixture(Client& c) {
     AddSystemMessage(c, "欢迎进入Tarvex");
 }
 
+// The operation buttons as an offer of pung and pass leaves them: all five shown, two lit.
+void ShowOffer(Client& c) {
+    for (int b = 0; b < 5; ++b) {
+        Element& button = c.scene.table.At("Operation", static_cast<std::size_t>(b));
+        const bool offered = b == 1 || b == 4;
+        button.visible = true;
+        button.enabled = offered;
+        button.picture = c.pictures.OperationPictures.at(static_cast<std::size_t>(3 * b + offered));
+        button.z = layers::kButtons + 20;
+    }
+}
+
+// Both record windows with a few hands in them, and a name that spells markup.
+void FillRecordWindows(Client& c) {
+    const char* names[] = {"本家 <img src=x>", "上家", "对家", "下家"};
+    for (int k = 0; k < 4; ++k) ShowSeatInRecordWindows(c, k, 3 * k + 1, names[k]);
+    for (int k = 0; k < 4; ++k) {
+        ResultList(c, k).lines = {"  自摸", "  番数：4番", "  庄家：1番", "  杠开：1番",
+                                  "  赖子：2个", "  结算：" + std::to_string(40 - 20 * k) + "金币"};
+        ResultList(c, k + 4).lines = {"最终分：" + std::to_string(100 * k) + "金币"};
+    }
+    ResultList(c, 1).selectedRow = 1;
+    for (int hand = 1; hand <= 24; ++hand) {
+        HandNumberList(c).lines.push_back("           " + std::to_string(hand));
+        for (int k = 0; k < 4; ++k) {
+            HistoryList(c, k).lines.push_back("      " + std::to_string((hand * 7 + k * 13) % 50 - 20) +
+                                              "金币");
+        }
+    }
+    for (int k = 0; k < 4; ++k) HistoryTotal(c, k).text = std::to_string(10 * k - 15) + "金币";
+    ShowResultWindow(c);
+    ShowHistoryWindow(c);
+    // Side by side over the table, the history window lower.
+    ResultWindow(c.scene).left = c.scene.table.left + 20;
+    ResultWindow(c.scene).top = c.scene.table.top + 150;
+    HistoryWindow(c.scene).left = c.scene.table.left + c.scene.table.width - HistoryWindow(c.scene).width - 20;
+    HistoryWindow(c.scene).top = c.scene.table.top + 250;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -166,20 +216,51 @@ int main(int argc, char* argv[]) {
     tarvex::Client client(ports);
     client.layout.screenWidth = width;
     client.layout.screenHeight = height;
+    tarvex::SetAvailablePictures(client, tarvex::qt::PictureStore::Numbers());
     tarvex::AdaptWindowToScreen(client);
+    tarvex::BuildPictureTables(client);
     tarvex::LayOutTable(client);
     tarvex::LayOutTableControls(client);
     BuildWall(client);
-    // A third argument "wall" leaves the full wall alone; otherwise tiles leave it for the rows.
-    if (argc < 4 || std::string(argv[3]) != "wall") PlaceFixture(client);
+    const std::set<std::string> options(argv + 3, argv + argc);
+    // "wall" leaves the full wall alone; otherwise tiles leave it for the rows.
+    if (!options.count("wall")) PlaceFixture(client);
+    if (options.count("offer")) ShowOffer(client);
+    if (options.count("windows")) FillRecordWindows(client);
 
     tarvex::qt::TableWindow window(client, link);
+    tarvex::qt::FloatingWindows floating(client, link);
+    link.Attach(&client, [&] {
+        window.SyncWithScene();
+        floating.Sync();
+    });
     window.SyncWithScene();
-    const QPixmap shot = window.grab();
-    if (!shot.save(QString::fromLocal8Bit(argv[2]))) {
-        std::fprintf(stderr, "tableshot: cannot write %s\n", argv[2]);
-        return 1;
+    floating.Sync();
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    const auto save = [](QWidget& widget, const QString& path) {
+        const QPixmap shot = widget.grab();
+        if (!shot.save(path)) {
+            std::fprintf(stderr, "tableshot: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s: %dx%d\n", qPrintable(path), shot.width(), shot.height());
+        return true;
+    };
+    if (!save(window, out)) return 1;
+    for (const char* name : {"Score", "Hero"}) {
+        tarvex::qt::FloatingWindow* shown = floating.Find(name);
+        if (shown == nullptr) continue;
+        QString path = out;
+        path.replace(".png", QString("-%1.png").arg(name));
+        if (!save(*shown, path)) return 1;
     }
-    std::printf("%s: %dx%d\n", argv[2], shot.width(), shot.height());
+    if (const char* hold = std::getenv("TABLESHOT_HOLD")) {
+        window.show();
+        QTimer::singleShot(static_cast<int>(std::atof(hold) * 1000), &app, &QApplication::quit);
+        const int code = app.exec();
+        link.Attach(nullptr, {});
+        return code;
+    }
+    link.Attach(nullptr, {});
     return 0;
 }

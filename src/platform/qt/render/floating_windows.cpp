@@ -41,6 +41,13 @@ QFont FontOf(const QWidget& widget, const Element& e) {
     return font;
 }
 
+// The dialog picture of the window designs nearest the window's size, stretched under it.
+const char* DialogArtFor(double width, double height) {
+    if (width <= 320 && height <= 180) return "dialog_small";
+    if (width <= 420 && height <= 320) return "dialog_medium";
+    return "dialog_large";
+}
+
 }  // namespace
 
 FloatingWindow::FloatingWindow(Client& client, CoreLink& link, std::string name,
@@ -238,7 +245,9 @@ void FloatingWindow::SyncWidgets(const SceneWindow& scene) {
 void FloatingWindow::paintEvent(QPaintEvent*) {
     if (const SceneWindow* scene = Scene()) {
         QPainter painter(this);
-        PaintSceneWindow(painter, *scene, {}, &pictures_, nullptr, true);
+        const QImage& art =
+            pictures_.StretchedDesign(DialogArtFor(width(), height()), width(), height());
+        PaintSceneWindow(painter, *scene, {}, &pictures_, &art, true);
     }
 }
 
