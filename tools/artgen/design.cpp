@@ -135,15 +135,12 @@ QImage Dialog(int width, int height) {
     paper.setColorAt(0, QColor(252, 244, 224));
     paper.setColorAt(1, QColor(234, 218, 184));
     p.fillRect(QRectF(0, 0, width, height), paper);
-    QLinearGradient band(0, 0, 0, 26);
-    band.setColorAt(0, QColor(170, 60, 30));
-    band.setColorAt(1, QColor(110, 30, 12));
-    p.fillRect(QRectF(0, 0, width, 26), band);
+    // Only a frame round the edge: the dialogs lay their text and buttons from near the top.
     p.setPen(QPen(QColor(110, 70, 30), 2.0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, width - 2, height - 2));
     p.setPen(QPen(QColor(200, 160, 100), 1.0));
-    p.drawRect(QRectF(5.5, 31.5, width - 11, height - 37));
+    p.drawRect(QRectF(4.5, 4.5, width - 9, height - 9));
     return image;
 }
 

@@ -2,7 +2,7 @@
 // builds the wall, puts a few tiles into each view's hand, melds and discards, and saves the
 // window as the renderer paints it. "wall" leaves the wall whole; "offer" shows the operation
 // buttons as an offer of pung and pass shows them; "windows" also fills and shows the result and
-// history windows and saves each beside the table (out-Score.png, out-Hero.png). With
+// history windows and the exit dialog and saves each beside the table (out-Score.png, ...). With
 // TABLESHOT_HOLD=seconds the windows then stay on screen that long, for a screen capture. Run
 // with QT_QPA_PLATFORM=offscreen when there is no display.
 #include <QApplication>
@@ -17,6 +17,7 @@
 
 #include "app/client.hpp"
 #include "model/hand.hpp"
+#include "net/leave_dialogs.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
@@ -194,6 +195,11 @@ void FillRecordWindows(Client& c) {
     for (int k = 0; k < 4; ++k) HistoryTotal(c, k).text = std::to_string(10 * k - 15) + "金币";
     ShowResultWindow(c);
     ShowHistoryWindow(c);
+    BuildLeaveDialogs(c);
+    SceneWindow& exit = ExitDialog(c);
+    exit.left = c.scene.table.left + 60;
+    exit.top = c.scene.table.top + 560;
+    exit.visible = true;
     // Side by side over the table, the history window lower.
     ResultWindow(c.scene).left = c.scene.table.left + 20;
     ResultWindow(c.scene).top = c.scene.table.top + 150;
@@ -247,7 +253,7 @@ int main(int argc, char* argv[]) {
         return true;
     };
     if (!save(window, out)) return 1;
-    for (const char* name : {"Score", "Hero"}) {
+    for (const char* name : {"Score", "Hero", "frmExit"}) {
         tarvex::qt::FloatingWindow* shown = floating.Find(name);
         if (shown == nullptr) continue;
         QString path = out;
