@@ -209,7 +209,6 @@ void FloatingWindow::SyncList(List& list, const Element& e) {
     list.lastReportedTop = bar.value();
     view.setEnabled(e.enabled);
     view.setVisible(e.visible);
-    if (e.visible) view.raise();
 }
 
 void FloatingWindow::SyncField(QLineEdit& field, const Element& e) {
