@@ -16,10 +16,6 @@ struct Client;
 // Main loop steps.
 void BlinkStep(Client& client);             // the chat button's blink
 
-// Hand start and reset.
-void BuildTable(Client& client);        // the table and its 136 tile images, once at start-up
-void SetUpTableState(Client& client);   // the rest of the table state at start-up
-
 // Table presentation, pictures and sound.
 void StartSoundOutput(Client& client);  // flags on, sound table, start-up sound
 void StopSoundOutput(Client& client);
@@ -39,7 +35,4 @@ void AssignVideoChannel(Client& client, int view);
 void SetUpLocalCamera(Client& client);
 void HideVideoOfView(Client& client, int view);
 void DropVideoOfUser(Client& client, const std::string& loginName);
-
-// The win confirmation back to its start: WinMode 0, no answer, dialog state 1.
-void ResetWinDialogState(Client& client);
 }  // namespace tarvex

@@ -7,9 +7,6 @@ namespace tarvex {
 
 void BlinkStep(Client&) {}
 
-void BuildTable(Client&) {}
-void SetUpTableState(Client&) {}
-
 void StartSoundOutput(Client&) {}
 void StopSoundOutput(Client&) {}
 void AssignVoices(Client&) {}
@@ -28,6 +25,5 @@ void HideVideoOfView(Client&, int) {}
 void DropVideoOfUser(Client&, const std::string&) {}
 
 void SendChatLine(Client&) {}
-void ResetWinDialogState(Client&) {}
 
 }  // namespace tarvex

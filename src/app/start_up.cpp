@@ -3,6 +3,7 @@
 #include "app/client.hpp"
 #include "app/command_line.hpp"
 #include "app/hooks.hpp"
+#include "hand/hand_reset.hpp"
 #include "app/lifecycle.hpp"
 #include "app/lobby_link.hpp"
 #include "net/frame_codec.hpp"

@@ -3,6 +3,7 @@
 #include "app/client.hpp"
 #include "app/hooks.hpp"
 #include "hand/clear_table.hpp"
+#include "hand/offer.hpp"
 #include "hand/table_elements.hpp"
 #include "net/frame_codec.hpp"
 #include "turn/wild_tile.hpp"
@@ -75,6 +76,13 @@ void PrepareNextHand(Client& client, bool resetRings) {
     ResetHandState(client);
     if (resetRings) ResetRings(client);
     client.hand.TableResetDone = kSet;
+}
+
+void BuildTable(Client& client) { ClearTable(client); }
+
+void SetUpTableState(Client& client) {
+    ResetHandState(client);
+    ResetWinDialogState(client);
 }
 
 }  // namespace tarvex

@@ -13,4 +13,9 @@ void ResetHandState(Client& client);
 // TableResetDone.
 void PrepareNextHand(Client& client, bool resetRings);
 
+// Start-up: the table with its 136 tile images laid out as an empty wall, then the hand state
+// and the win confirmation in their rest state, as between two hands.
+void BuildTable(Client& client);
+void SetUpTableState(Client& client);
+
 }  // namespace tarvex

@@ -213,6 +213,12 @@ void FinishAnswer(Client& client, int button) {
     client.input.InputPhase = phase::kAnswered;
 }
 
+void ResetWinDialogState(Client& client) {
+    client.offer.WinMode = 0;
+    client.offer.WinConfirmAnswer = 0;
+    client.offer.winDialogState = 1;
+}
+
 bool WinConfirmationOpen(const Client& client) {
     return client.offer.winDialogState == 2;
 }

@@ -34,6 +34,8 @@ void HideOperationButton(Client& client, int button);
 // dialog was closed another way. Does nothing unless the dialog is open.
 void AnswerWinConfirmation(Client& client, std::uint8_t answer);
 bool WinConfirmationOpen(const Client& client);
+// The win confirmation back to its start of a hand: WinMode 0, no answer, dialog state 1.
+void ResetWinDialogState(Client& client);
 
 // After an answer: nothing offered any more, the countdown stopped, the buttons idle.
 void FinishAnswer(Client& client, int button);

@@ -5,6 +5,7 @@
 
 #include "app/client.hpp"
 #include "hand/breakdown.hpp"
+#include "hand/hand_records.hpp"
 #include "hand/restart_countdown.hpp"
 #include "hand/result_text.hpp"
 #include "hand/settlement.hpp"
@@ -131,6 +132,9 @@ void ShowDrawnHand(Client& client) {
         ResultList(client, s + 4).lines.push_back("最终分：0金币");
         HistoryList(client, s).lines.push_back(RightAligned("0", 9) + "金币");
     }
+    // The drawn hand gets its record like any other, so that bringing it back from the history
+    // shows its own lines, not those of the hand loaded before.
+    WriteHandRecord(client, client.hand.HandNumber);
     if (!client.input.BossMode) ResultWindow(client.scene).visible = true;
     SetStatusLine(client, 0, "请点击【继续】按钮继续游戏！");
     client.buttons.StartLocked = kClear;

@@ -5,6 +5,7 @@
 #include "app/client.hpp"
 #include "app/events.hpp"
 #include "app/hooks.hpp"
+#include "hand/offer.hpp"
 #include "app/lobby_link.hpp"
 #include "model/hand.hpp"
 #include "net/main_loop.hpp"

@@ -7,6 +7,7 @@ end the relayed frames are compared with the server's own trace."""
 import os
 import queue
 import re
+import shutil
 import socket
 import struct
 import subprocess
@@ -42,7 +43,10 @@ class Tablesim:
                 if s.connect_ex(("127.0.0.1", self.port)) == 0:
                     return
             time.sleep(0.05)
-        raise AssertionError("tablesim did not listen")
+            if self.proc.poll() is not None:
+                break
+        self.log.flush()
+        raise AssertionError("tablesim did not listen:\n" + open(self.log.name).read()[-2000:])
 
 
 class Relay:
@@ -130,6 +134,7 @@ class Mirror:
         self.front_draws = 0
         self.back = None
         self.back_next = False
+        self.back_draws_in_hand = 0
         self.wild = None
         self.indicator = None
         self.local_pending = 0      # own discards sent and not yet broadcast back
@@ -186,6 +191,7 @@ class Mirror:
             if self.back_next:
                 self.back_next = False
                 self.back_draws += 1
+                self.back_draws_in_hand += 1
                 self.back = (self.back + 1) % 136 if self.back % 2 == 0 else (self.back + 133) % 136
             else:
                 self.front_draws += 1
@@ -274,7 +280,8 @@ class Mirror:
             lying = sum(1 for i in mine if i not in held and (snap["images"][i]["visible"] or i in mine[-2:]))
             if lying != self.discards[s]:
                 out.append("view %d shows %d discards, expected %d" % (n, lying, self.discards[s]))
-        if self.own >= 0 and self.own_tiles:
+        # An observer's client handles the watched seat's claims like a hidden hand's.
+        if self.own >= 0 and self.own_tiles and not self.observer:
             p = players[0]
             shown = sorted(p["Slots"][i][1] & 0xFF for i in range(p["HandStart"], p["HandStart"] + p["HandCount"]))
             if shown != sorted(self.own_tiles):
@@ -284,6 +291,14 @@ class Mirror:
                 out.append("WallFront %d, expected %d" % (t["WallFront"], (self.front + self.front_draws) % 136))
             if t["WallBack"] != self.back:
                 out.append("WallBack %d, expected %d" % (t["WallBack"], self.back))
+        left = 136 - self.front_draws - self.back_draws_in_hand
+        # Once the front has eaten into the back end's stack, that stack is gone from the wall.
+        if self.wild is not None and t["IndicatorImage"] >= 0 and left > 2:
+            # The indicator lies face up on the back end of the wall, and moves with it.
+            ind, end = snap["images"][t["IndicatorImage"]], snap["images"][t["WallBack"]]
+            if abs(ind["left"] - end["left"]) > 0.5 or not ind["top"] < end["top"] or not ind["visible"]:
+                out.append("the indicator lies at (%s, %s), the back end at (%s, %s)"
+                           % (ind["left"], ind["top"], end["left"], end["top"]))
         if self.wild is not None and (t["WildTile"] != self.wild or t["IndicatorTile"] != self.indicator):
             out.append("wild %r indicator %r, expected %r %r" % (t["WildTile"], t["IndicatorTile"], self.wild, self.indicator))
         return out
@@ -299,6 +314,19 @@ class Mirror:
               % (t["WallFront"], t["WallBack"], d, s, front, (front + 134) % 136))
         self.front = front - self.front_draws
         self.back = (front + 134) % 136
+
+
+def empty_spot(snap):
+    """A point of the table area that no visible element or tile covers."""
+    boxes = [e for family in snap["elements"].values() for e in family if e.get("visible")]
+    boxes += [i for i in snap["images"] if i["visible"]]
+    w = snap["window"]
+    for fy in (0.45, 0.55, 0.35, 0.65):
+        for fx in (0.3, 0.7, 0.25, 0.75, 0.4, 0.6):
+            x, y = w["tableWidth"] * fx, w["tableHeight"] * fy
+            if not any(b["left"] <= x < b["left"] + b["width"] and b["top"] <= y < b["top"] + b["height"] for b in boxes):
+                return x, y
+    raise AssertionError("no empty spot on the table")
 
 
 class Player:
@@ -323,6 +351,20 @@ class Player:
 
     def click(self, box, how="click"):
         self.say("%s %.1f %.1f" % (how, box["left"] + box["width"] / 2, box["top"] + box["height"] / 2))
+
+    def press_start(self, timeout=20.0):
+        """Clicks Start (button 2 of the bar) once the settlement has enabled it."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            snap = self.run.snapshot()
+            if snap and snap["hand"]["HandInProgress"] == 0 and snap["hand"]["StartLocked"] == 0:
+                start = snap["elements"]["AnNiu"][2]
+                if start["visible"] and start["enabled"]:
+                    self.click(start)
+                    self.used["start"] = self.used.get("start", 0) + 1
+                    return
+            time.sleep(0.05)
+        raise AssertionError("Start never became pressable")
 
     def choose(self, seq):
         """With several kong candidates the client shows them and waits (no countdown runs):
@@ -361,8 +403,7 @@ class Player:
                 return name
         if 4 in lit and hand["MayDiscard"] == 0:
             self.done.add(key)
-            w = snap["window"]
-            self.say("rclick %.1f %.1f" % (w["tableWidth"] / 2, w["tableHeight"] * 0.45))
+            self.say("rclick %.1f %.1f" % empty_spot(snap))
             self.used["pass"] = self.used.get("pass", 0) + 1
             return "pass"
         if hand["MayDiscard"] and not lit or (hand["MayDiscard"] and lit == [4]):
@@ -380,22 +421,80 @@ class Player:
         return None
 
 
+def dispatched(run, k, f, timeout=60.0):
+    """The snapshot once the client has taken its k-th frame from the ring."""
+    deadline = time.time() + timeout
+    snap = None
+    while time.time() < deadline:
+        snap = run.snapshot()
+        if snap is not None and snap["net"]["FramesReceived"] >= k:
+            return snap
+        time.sleep(0.01)
+    raise AssertionError("frame %d (command %d) was never handled; FramesReceived %s"
+                         % (k, f[3], snap and snap["net"]["FramesReceived"]))
+
+
+def private_client(run):
+    """The table program in a directory of the test's own, so that the files it writes beside
+    itself (the record file) belong to this test alone."""
+    home = os.path.join(run.dir, "hall")
+    os.makedirs(home, exist_ok=True)
+    target = os.path.join(home, "tarvex-table")
+    if not os.path.exists(target):
+        try:
+            os.link(os.path.join(BIN, "tarvex-table"), target)
+        except OSError:
+            shutil.copy2(os.path.join(BIN, "tarvex-table"), target)
+    return target
+
+
+def client_pid(run):
+    """The process id of the table program this test started (found by its snapshot path)."""
+    wanted = ("TARVEX_STATE_DUMP=" + run.state).encode()
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if wanted in f.read().split(b"\0") and os.path.basename(os.readlink("/proc/%s/exe" % pid)) == "tarvex-table":
+                    return int(pid)
+        except OSError:
+            continue
+    return None
+
+
+def usage(pid):
+    """CPU seconds so far, resident and peak resident memory in MB of a process."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    mem = {}
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            key, _, rest = line.partition(":")
+            if key in ("VmRSS", "VmHWM"):
+                mem[key] = int(rest.split()[0]) / 1024
+    return cpu, mem.get("VmRSS"), mem.get("VmHWM")
+
+
 def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_hand_end=None,
-         timeout_per_hand=120.0):
+         frame_gap=90.0, after_accept=None, on_frame=None):
     """Plays `hands` hands; returns (mirror, player, tablesim, relay, lobby)."""
     sim = Tablesim(run, "--robot-wait", "0", "--robot-think", "60", *sim_args)
     relay = Relay(sim.port)
     player = Player(run, clicks)
     env_extra = player.env()
-    lobby = run.lobby("--host", "127.0.0.1", "--port", str(relay.port), *lobby_args, extra_env=env_extra)
+    lobby = run.lobby("--host", "127.0.0.1", "--port", str(relay.port), *lobby_args, extra_env=env_extra,
+                      client=private_client(run))
     relay.accept()
+    if after_accept:
+        after_accept(sim)
     mirror = Mirror(observer)
     images_of_view = {}
     checked = 0
     ended = 0
-    deadline = time.time() + timeout_per_hand
     while ended < hands:
-        f = relay.next_server_frame(max(0.1, deadline - time.time()))
+        f = relay.next_server_frame(frame_gap)
         if f is None:
             raise AssertionError("no frame from the server (closed: %s) after %d frames; tablesim log:\n%s"
                                  % (relay.server.closed, len(relay.forwarded), open(sim.log.name).read()[-3000:]))
@@ -404,7 +503,7 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
         relay.forward(f)
         mirror.server_frame(f)
         k = len(relay.forwarded)
-        snap = run.wait_state(lambda s: s["net"]["FramesReceived"] >= k, "frame %d (command %d) dispatched" % (k, f[3]), 60)
+        snap = dispatched(run, k, f)
         if f[3] in (3, 20, 4) or not mirror.view:
             mirror.learn_seats(snap)
         if f[3] == 4 and mirror.dealer in mirror.view:
@@ -413,6 +512,14 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
             images_of_view.setdefault(snap["table"]["LastDiscarderView"], []).append(snap["table"]["LastDiscardImage"])
         if f[3] == 4:
             images_of_view = {}
+        if f[3] == 7 and values(f)[0][0] in (4, 8, 16) and mirror.in_hand:
+            # The claimed discard leaves its row: into the meld's last slot, or over the meld as
+            # an exposed kong's fourth tile.
+            claimed = images_of_view.get(mirror.view[mirror.last_discarder], [None]).pop()
+            p = snap["players"][mirror.view[seat_of(f[6])]]
+            meld = [p["Slots"][i][2] for i in range(max(1, p["MeldCursor"] - 5), p["MeldCursor"] - 2)]
+            check(claimed in meld or values(f)[0][0] == 16,
+                  "the claimed discard (image %s) is not in the new meld %s" % (claimed, meld))
         # The client's own actions (its countdown, the clicks) reach the model through the frames
         # it sends, which may lag the snapshot a little: agree within a few seconds.
         wrong = mirror.problems(snap, images_of_view)
@@ -429,14 +536,17 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
             raise AssertionError("after frame %d (command %d): %s\nviews %s; discards %s; last frames:\n%s"
                                  % (k, f[3], "; ".join(wrong), mirror.view, images_of_view, recent))
         checked += 1
+        if on_frame:
+            on_frame(k, f, snap, mirror)
         if mirror.in_hand:
             player.act(snap, mirror)
         if f[3] == 17 and f[7] == 3 and seat_of(f[6]) == 3 or mirror.drawn and f[3] == 9 and seat_of(f[6]) == 3:
             ended += 1
             mirror.drawn = False
-            deadline = time.time() + timeout_per_hand
             if on_hand_end:
-                on_hand_end(ended, snap, relay, mirror)
+                on_hand_end(ended, snap, relay, mirror, player)
+            elif clicks:
+                player.press_start()
     mirror.checked = checked
     return mirror, player, sim, relay, lobby
 

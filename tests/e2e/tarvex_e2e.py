@@ -195,7 +195,8 @@ class Run:
                 p.wait(10)
             except subprocess.TimeoutExpired:
                 p.kill()
-        shutil.rmtree(self.dir, ignore_errors=True)
+        if not os.environ.get("TARVEX_KEEP"):
+            shutil.rmtree(self.dir, ignore_errors=True)
 
 
 class Lobby:

@@ -51,6 +51,21 @@ class HandRecordsTest : public ::testing::Test {
     std::filesystem::path dir;
 };
 
+TEST_F(HandRecordsTest, DrawnHandIsRecordedAndBroughtBackWithItsOwnLines) {
+    FillLists("won", 3);
+    ASSERT_TRUE(WriteHandRecord(c, 1));
+    c.hand.HandNumber = 2;
+    for (int i = 0; i < 8; ++i) ResultList(c, i).lines.clear();
+    for (int v = 0; v < 4; ++v) h.Deliver(testing::HandResultFrame(v, 0, 0));
+    ASSERT_EQ(ResultList(c, 0).lines, Lines({"      黄  庄"}));
+
+    LoadHandRecord(c, 1);
+    EXPECT_EQ(ResultList(c, 5).lines[0], "won 5.0");
+    LoadHandRecord(c, 2);
+    EXPECT_EQ(ResultList(c, 0).lines, Lines({"黄  庄"}));  // the file keeps no leading spaces
+    EXPECT_EQ(ResultList(c, 5).lines, Lines({"最终分：0金币"}));
+}
+
 TEST_F(HandRecordsTest, TwoHandsWrittenAndReadBack) {
     FillLists("first", 2);
     ResultList(c, 3).lines = {"   房间条数： 5", " ", "", "====================", "总分：-10金币"};

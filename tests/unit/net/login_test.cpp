@@ -44,6 +44,28 @@ TEST(StartUp, PlayerConnectsDirectlyAndSendsTheLoginFrameOnceConnected) {
     EXPECT_EQ(CountPosted(h, lobby::kLeaveRequest), 1u);
 }
 
+TEST(StartUp, BuildsAnEmptyTableWithItsWallAndTheHandStateAtRest) {
+    Harness h;
+    Client& c = h.c();
+    // Leftovers a start-up must not trust: a half-open win confirmation and a stray slot.
+    c.offer.WinMode = 2;
+    c.offer.winDialogState = 2;
+    c.table.Players[1].HandCount = 5;
+    ASSERT_TRUE(StartUp(c, kPlayerLine));
+    const ElementFamily* tiles = c.scene.table.FindFamily("MJ_Image");
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_EQ(tiles->items.size(), 136u);
+    for (const Element& e : tiles->items) {
+        EXPECT_FALSE(e.visible);
+        EXPECT_GT(e.width, 0);  // laid out as the wall, ready to be shown by the first hand
+    }
+    EXPECT_EQ(c.offer.WinMode, 0);
+    EXPECT_EQ(c.offer.winDialogState, 1);
+    EXPECT_EQ(c.table.Players[1].HandCount, 0);
+    EXPECT_EQ(c.table.Players[0].Name, "alice");
+    EXPECT_EQ(c.table.WildTile, -1);
+}
+
 TEST(StartUp, LongUserNameIsOverwrittenByTheKeyAndNeverReachesTheEchoBytes) {
     Harness h;
     const std::string name(300, 'n');
