@@ -81,7 +81,11 @@ def eight_hands(run):
             check(lines == ["最终分：%d%s" % (result[seat], CURRENCY)],
                   "hand %d seat %d: record %r, server %d" % (n, seat, lines, result[seat]))
             count = int(section["count( %d )" % view])
-            check(count >= 3, "hand %d view %d: %d result lines" % (n, view, count))
+            if any(result.values()):
+                check(count >= 3, "hand %d view %d: %d result lines" % (n, view, count))
+            else:
+                line = section["count( %d )( 0 )" % view].strip()
+                check(count == 1 and line == "黄  庄", "drawn hand %d view %d: %d lines, %r" % (n, view, count, line))
 
     # A full round is announced every fourth hand.
     check(mirror.hands == 8, "%d hands" % mirror.hands)
