@@ -72,5 +72,47 @@ def observer(run):
     agree_with_trace(relay, sim, "watch0")
 
 
+def win(run):
+    # A scripted server deals the local dealer a hand and offers the self-drawn win: the click on
+    # the win button through the renderer sends the win answer, and the server's confirmation
+    # makes the local seat the winner.
+    import os
+    from tarvex_e2e import Server, frame, log_in, seat_everyone
+    server = Server()
+    pipe = os.path.join(run.dir, "input")
+    lobby = run.lobby("--port", str(server.port), "--user", "alice", "--key", "k3y",
+                      extra_env={"TARVEX_INPUT_SCRIPT": pipe})
+    conn = log_in(server, lobby, run)
+    seat_everyone(conn, run)
+    conn.send(frame(4, 1, (2, 3, 4, 5)))
+    hand = [0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x22, 0x22, 0x23, 0x24]
+    for r in range(3):
+        for seat in range(4):
+            conn.send(frame(1, 1 << seat, tuple(hand[4 * r:4 * r + 4]) if seat == 0 else (0, 0, 0, 0)))
+    for seat in range(4):
+        conn.send(frame(5, 1 << seat, (0, 0, 0, hand[12] if seat == 0 else 0)))
+    conn.send(frame(5, 1, (0, 0, 0, 0x25)))
+    conn.send(frame(14, 0, (0, 0, 0x87, 0x86)))
+    conn.send(frame(6, 1, (0x83, 0, 0, 0)))
+    snap = run.wait_state(lambda s: s["hand"]["OfferedOps"][3] == 2 and s["players"][0]["HandCount"] == 14,
+                          "the win offered", 40)
+    button = snap["elements"]["Operation"][3]
+    check(button["visible"] and button["enabled"], "win button %r" % button)
+    player = tp.Player(run, True)
+    player.pipe = pipe
+    player.click(button)
+    answer = None
+    for _ in range(20):
+        f = conn.recv_frame(10)
+        check(f is not None, "no answer to the win offer")
+        if f[3] == 7:
+            answer = f
+            break
+    check(answer[9] == 128 and answer[6] == 1, "the win answer: %s" % answer[:16].hex())
+    conn.send(frame(7, 1, (128, 0, 0, 0x25)))
+    snap = run.wait_state(lambda s: s["table"]["WinnerSeat"] == 0, "the local seat winning", 20)
+    check(all(op == 0 for op in snap["hand"]["OfferedOps"]), "buttons still offered: %r" % snap["hand"]["OfferedOps"])
+
+
 if __name__ == "__main__":
-    main({"countdown": countdown, "clicks": clicks, "observer": observer})
+    main({"countdown": countdown, "clicks": clicks, "observer": observer, "win": win})
