@@ -130,11 +130,7 @@ FloatingWindow::List& FloatingWindow::MakeList(const Key& key) {
                          if (syncing_ || it == lists_.end() || top == it->second.lastReportedTop)
                              return;
                          it->second.lastReportedTop = top;
-                         InputEvent input;
-                         input.kind = InputKind::ListScrolled;
-                         input.window = name_;
-                         input.element = key.first;
-                         input.index = key.second;
+                         InputEvent input = EventOf(InputKind::ListScrolled, key);
                          input.row = top;
                          Send(input);
                      });
@@ -147,20 +143,12 @@ QLineEdit& FloatingWindow::MakeField(const Key& key) {
     field->setFrame(false);
     field->setMaxLength(200);
     QObject::connect(field, &QLineEdit::textEdited, this, [this, key](const QString& text) {
-        InputEvent input;
-        input.kind = InputKind::TextChanged;
-        input.window = name_;
-        input.element = key.first;
-        input.index = key.second;
+        InputEvent input = EventOf(InputKind::TextChanged, key);
         input.text = text.toStdString();
         Send(input);
     });
     QObject::connect(field, &QLineEdit::returnPressed, this, [this, key] {
-        InputEvent input;
-        input.kind = InputKind::KeyDown;
-        input.window = name_;
-        input.element = key.first;
-        input.index = key.second;
+        InputEvent input = EventOf(InputKind::KeyDown, key);
         input.key = kReturnKey;
         Send(input);
     });
@@ -250,10 +238,17 @@ void FloatingWindow::paintEvent(QPaintEvent*) {
     }
 }
 
-InputEvent FloatingWindow::PointerEvent(InputKind kind, QPointF at) const {
+InputEvent FloatingWindow::EventOf(InputKind kind, const Key& key) const {
     InputEvent input;
     input.kind = kind;
     input.window = name_;
+    input.element = key.first;
+    input.index = key.second;
+    return input;
+}
+
+InputEvent FloatingWindow::PointerEvent(InputKind kind, QPointF at) const {
+    InputEvent input = EventOf(kind);
     input.x = at.x();
     input.y = at.y();
     if (const SceneWindow* scene = Scene()) {
@@ -309,9 +304,7 @@ void FloatingWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FloatingWindow::keyPressEvent(QKeyEvent* event) {
-    InputEvent input;
-    input.kind = InputKind::KeyDown;
-    input.window = name_;
+    InputEvent input = EventOf(InputKind::KeyDown);
     input.key = event->key();
     Send(input);
 }
@@ -323,9 +316,7 @@ void FloatingWindow::moveEvent(QMoveEvent* event) {
     const SceneWindow* scene = Scene();
     if (syncing_ || scene == nullptr || !isVisible()) return;
     if (pos() == QPoint(static_cast<int>(scene->left), static_cast<int>(scene->top))) return;
-    InputEvent input;
-    input.kind = InputKind::WindowMoved;
-    input.window = name_;
+    InputEvent input = EventOf(InputKind::WindowMoved);
     input.x = pos().x();
     input.y = pos().y();
     Send(input);
@@ -386,9 +377,7 @@ bool FloatingWindow::event(QEvent* event) {
 void FloatingWindow::closeEvent(QCloseEvent* event) {
     // The core decides what is open; the window only reports the wish.
     event->ignore();
-    InputEvent input;
-    input.kind = InputKind::WindowClose;
-    input.window = name_;
+    const InputEvent input = EventOf(InputKind::WindowClose);
     link_.Deliver([&](Client& c) { OnInput(c, input); });
 }
 

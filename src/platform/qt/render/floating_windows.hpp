@@ -58,6 +58,8 @@ class FloatingWindow : public QWidget {
     };
 
     const SceneWindow* Scene() const;
+    // An input event of this window, for one of its elements or (no key) the window itself.
+    InputEvent EventOf(InputKind kind, const Key& key = {"", 0}) const;
     // An input event for the element on top under the point (none: the window itself).
     InputEvent PointerEvent(InputKind kind, QPointF at) const;
     void Send(const InputEvent& input);
