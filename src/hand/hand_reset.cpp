@@ -27,7 +27,7 @@ void ResetTableVisuals(Client& client) {
         images.items[i].picture = 0;
     }
     for (PlayerRecord& record : t.Players) {
-        for (Slot& slot : record.Slots) slot.State = 0;
+        for (Slot& slot : record.Slots) slot.State = slot_state::kEmpty;
     }
     if (ElementFamily* operations = client.scene.table.FindFamily("Operation")) {
         for (Element& button : operations->items) {

@@ -99,7 +99,7 @@ void AnswerKong(Client& client, int slot, int type) {
     const TileCode tile = SlotAt(r, slot).Tile;
     if (type == claim::kOneTileKong) {
         SlotAt(r, m - 2) = SlotAt(r, slot);
-        SlotAt(r, m - 2).State = 6;
+        SlotAt(r, m - 2).State = slot_state::kOneTileKong;
         SendOneTileKong(client, tile);
         return;
     }
@@ -188,7 +188,7 @@ std::vector<std::int16_t> KongCandidates(const PlayerRecord& local, std::uint8_t
         add(FirstHandSlotWith(local, kRedDragon));
         for (int first = 1; first <= local.MeldCursor - 5; first += 3) {
             const Slot& meld = SlotAt(local, first);
-            if (meld.State == 3) add(FirstHandSlotWith(local, meld.Tile));
+            if (meld.State == slot_state::kPung) add(FirstHandSlotWith(local, meld.Tile));
         }
     }
     if (offeredKongs & kExposedKongBit) {

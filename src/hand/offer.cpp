@@ -84,7 +84,7 @@ void ShowWinConfirmation(Client& client) {
     w.top = (client.layout.screenHeight - w.height) / 2;
     w.visible = true;
     client.offer.WinConfirmAnswer = 0;
-    client.offer.winDialogState = 2;
+    client.offer.winDialogState = kWinDialogOpen;
 }
 
 // Step 2 of a button press, by button; false when the win confirmation took over.
@@ -216,11 +216,11 @@ void FinishAnswer(Client& client, int button) {
 void ResetWinDialogState(Client& client) {
     client.offer.WinMode = 0;
     client.offer.WinConfirmAnswer = 0;
-    client.offer.winDialogState = 1;
+    client.offer.winDialogState = kWinDialogIdle;
 }
 
 bool WinConfirmationOpen(const Client& client) {
-    return client.offer.winDialogState == 2;
+    return client.offer.winDialogState == kWinDialogOpen;
 }
 
 void AnswerWinConfirmation(Client& client, std::uint8_t answer) {
@@ -229,7 +229,7 @@ void AnswerWinConfirmation(Client& client, std::uint8_t answer) {
     if (answer != kWinDialogClosed && !Connected(client)) return;
     ConfirmationWindow(client).visible = false;
     offer.WinConfirmAnswer = answer;
-    offer.winDialogState = 1;
+    offer.winDialogState = kWinDialogIdle;
     if (answer == kWinConfirmOk) {
         SendWinAnswer(client);
         PlayVoice(client, 0, kWinClip);

@@ -17,7 +17,9 @@ inline constexpr int kPass = 4;
 inline constexpr int kCount = 5;
 }  // namespace op
 
-inline constexpr std::int16_t kOffered = 2;  // OfferedOps value of a lit button
+inline constexpr std::int16_t kOffered = 2;
+inline constexpr std::uint8_t kWinDialogIdle = 1;  // the win confirmation's dialog state
+inline constexpr std::uint8_t kWinDialogOpen = 2;  // OfferedOps value of a lit button
 inline constexpr int kChowChoiceCount = 6;   // Chi 0..5: two tiles per option
 inline constexpr int kKongCandidateLimit = 10;
 
@@ -27,7 +29,7 @@ struct OfferState {
     // 1 the win button answers at once; 2 it asks first; 3 as 2 with chow, pung or kong offered.
     std::uint8_t WinMode = 0;
     std::uint8_t WinConfirmAnswer = 0;  // 0 none, 1 OK, 2 Cancel
-    std::uint8_t winDialogState = 1;    // 2 while the confirmation is open
+    std::uint8_t winDialogState = kWinDialogIdle;
     // Up to three pairs of hand slots; the first pair is where the chosen one is copied
     // (ChosenChowSlots) before the answer goes out.
     std::array<std::int16_t, kChowChoiceCount> chowOptions{};

@@ -64,7 +64,7 @@ void TurnCountdownStep(Client& client) {
         if (in.CountdownSeconds < kCountdownWarningBelow) PlayEffect(client, effect::kWarning);
         return;
     }
-    if (client.offer.winDialogState == 2) AnswerWinConfirmation(client, kWinCancel);
+    if (WinConfirmationOpen(client)) AnswerWinConfirmation(client, kWinCancel);
     if (client.terminated || in.InputPhase >= phase::kActing) return;
     in.InputPhase = phase::kTimedOut;
     if (!client.input.BossMode) {

@@ -12,8 +12,19 @@ namespace tarvex {
 inline constexpr int kSlotCount = 18;
 inline constexpr int kViewCount = 4;
 
+// What a slot holds: a hand tile, or a tile of a meld of that kind.
+namespace slot_state {
+inline constexpr std::int16_t kEmpty = 0;
+inline constexpr std::int16_t kInHand = 1;
+inline constexpr std::int16_t kChow = 2;
+inline constexpr std::int16_t kPung = 3;
+inline constexpr std::int16_t kExposedKong = 4;  // the local kongs
+inline constexpr std::int16_t kConcealedKong = 5;
+inline constexpr std::int16_t kOneTileKong = 6;
+}  // namespace slot_state
+
 struct Slot {
-    std::int16_t State = 0;  // 0 empty, 1 in hand, 2 chow, 3 pung, 4/5/6 local kongs
+    std::int16_t State = slot_state::kEmpty;
     TileCode Tile = 0;
     std::int16_t Image = -1;
 };

@@ -16,11 +16,6 @@
 namespace tarvex {
 namespace {
 
-constexpr int kPungState = 3;
-constexpr int kExposedKongState = 4;
-constexpr int kConcealedKongState = 5;
-constexpr int kOneTileKongState = 6;
-constexpr int kChowState = 2;
 constexpr double kObserverWordSeconds = 2.0;
 
 int Low(TileCode tile) {
@@ -169,7 +164,7 @@ void ClaimMeld(Client& client, int view, int type, const std::array<TileCode, 3>
     TableState& t = client.table;
     PlayerRecord& r = Record(client, view);
     const int mc = r.MeldCursor;
-    const std::int16_t state = type == claim::kPung ? kPungState : (hidden ? 1 : kChowState);
+    const std::int16_t state = type == claim::kPung ? slot_state::kPung : (hidden ? 1 : slot_state::kChow);
     if (hidden) {
         const int hs = r.HandStart;
         const Slot first = SlotAt(r, hs);
@@ -228,7 +223,7 @@ void ClaimKong(Client& client, int view, int type, const std::array<TileCode, 3>
     PlayerRecord& r = Record(client, view);
     const int mc = r.MeldCursor;
     const bool concealed = type == claim::kConcealedKong;
-    const std::int16_t state = hidden ? 1 : (concealed ? kConcealedKongState : kExposedKongState);
+    const std::int16_t state = hidden ? 1 : (concealed ? slot_state::kConcealedKong : slot_state::kExposedKong);
     int fourth = -1;
     if (hidden) {
         const int hs = r.HandStart;
@@ -307,7 +302,7 @@ void ClaimOneTileKong(Client& client, int view, TileCode tile, bool hidden, bool
             LocalSlotsOf(client, tile, 1, client.offer.kongCandidates[0]);
         if (!taken.empty()) {
             scratch = SlotAt(r, taken[0]);
-            scratch.State = kOneTileKongState;
+            scratch.State = slot_state::kOneTileKong;
         }
         t.LastDiscardImage = scratch.Image;
         t.LastDiscardTile = scratch.Tile;
@@ -335,7 +330,7 @@ void ClaimOneTileKong(Client& client, int view, TileCode tile, bool hidden, bool
         int pung = -1;
         for (int s = firstMeldSlot; s <= mc - 5; s += 3) {
             const Slot& meld = SlotAt(r, s);
-            if (SameTile(meld.Tile, tile) && meld.State == kPungState) {
+            if (SameTile(meld.Tile, tile) && meld.State == slot_state::kPung) {
                 pung = s;
                 break;
             }

@@ -39,7 +39,7 @@ void DealBatch(Client& client, int view, int first, const std::array<std::int16_
     PlayerRecord& r = t.Players[static_cast<std::size_t>(view)];
     for (int k = 0; k < 4; ++k) {
         Slot& slot = SlotAt(r, first + k);
-        slot.State = 1;
+        slot.State = slot_state::kInHand;
         if (view == 0) slot.Tile = values[static_cast<std::size_t>(k)] & 0xFF;
         slot.Image = t.WallFront;
         const int picture = view != 0  ? UprightBack(view)
@@ -70,7 +70,7 @@ void DrawOne(Client& client, int view, int index, std::int16_t tile, bool faceDo
         // does not see the watched hand, so it is not sorted face up here.
         if (!fromFront && !faceDown) SortHand(client, 0, r.HandCount - 1);
     }
-    slot.State = 1;
+    slot.State = slot_state::kInHand;
     if (view == 0) slot.Tile = tile & 0xFF;
     slot.Image = image;
     const int picture = view != 0  ? UprightBack(view)
