@@ -76,12 +76,11 @@ def win(run):
     # A scripted server deals the local dealer a hand and offers the self-drawn win: the click on
     # the win button through the renderer sends the win answer, and the server's confirmation
     # makes the local seat the winner.
-    import os
     from tarvex_e2e import Server, frame, log_in, seat_everyone
     server = Server()
-    pipe = os.path.join(run.dir, "input")
+    player = tp.Player(run, clicks=True)
     lobby = run.lobby("--port", str(server.port), "--user", "alice", "--key", "k3y",
-                      extra_env={"TARVEX_INPUT_SCRIPT": pipe})
+                      extra_env=player.env())
     conn = log_in(server, lobby, run)
     seat_everyone(conn, run)
     conn.send(frame(4, 1, (2, 3, 4, 5)))
@@ -98,8 +97,6 @@ def win(run):
                           "the win offered", 40)
     button = snap["elements"]["Operation"][3]
     check(button["visible"] and button["enabled"], "win button %r" % button)
-    player = tp.Player(run, True)
-    player.pipe = pipe
     player.click(button)
     answer = None
     for _ in range(20):

@@ -139,7 +139,6 @@ class Mirror:
         self.indicator = None
         self.local_pending = 0      # own discards sent and not yet broadcast back
         self.amounts = {}
-        self.drawn = False
 
     def learn_seats(self, snap):
         for n, p in enumerate(snap["players"]):
@@ -244,7 +243,6 @@ class Mirror:
             if seat >= 0 and raw[1] == 1 and struct.unpack_from("<Q", f, 16)[0] == 0:
                 self.amounts.setdefault(seat, 0)
             if len(self.amounts) == 4 and not any(self.amounts.values()) and seat == 3:
-                self.drawn = True
                 self.results.append(dict(self.amounts))
         elif cmd == 17 and f[7] == 3:
             amount = struct.unpack_from("<Q", f, 16)[0]
@@ -406,13 +404,12 @@ class Player:
             self.say("rclick %.1f %.1f" % empty_spot(snap))
             self.used["pass"] = self.used.get("pass", 0) + 1
             return "pass"
-        if hand["MayDiscard"] and not lit or (hand["MayDiscard"] and lit == [4]):
+        if hand["MayDiscard"] and lit in ([], [4]):
             p = snap["players"][0]
             if (p["HandCount"] - 2) % 3 != 0:
                 return None
             self.done.add(key)
-            # The freshly drawn tile stands apart at the right end; throw the first one instead
-            # when it is not wild, so the hand changes shape.
+            # Throws the freshly drawn tile, which stands apart at the right end.
             slot = p["HandStart"] + p["HandCount"] - 1
             image = p["Slots"][slot][2]
             self.click(snap["images"][image])
@@ -540,9 +537,8 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
             on_frame(k, f, snap, mirror)
         if mirror.in_hand:
             player.act(snap, mirror)
-        if f[3] == 17 and f[7] == 3 and seat_of(f[6]) == 3 or mirror.drawn and f[3] == 9 and seat_of(f[6]) == 3:
+        if len(mirror.results) > ended:  # the last result frame of the hand
             ended += 1
-            mirror.drawn = False
             if on_hand_end:
                 on_hand_end(ended, snap, relay, mirror, player)
             elif clicks:

@@ -34,7 +34,6 @@ class InputScript : public QObject {
     InputScript(const InputScript&) = delete;
     InputScript& operator=(const InputScript&) = delete;
 
-    bool Active() const { return fd_ >= 0; }
     // Plays one command line; false when it could not be read.
     bool Play(const QString& line);
 
