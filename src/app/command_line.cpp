@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace tarvex {
 namespace {
@@ -49,18 +50,25 @@ double LeadingNumber(std::string_view text) {
     return std::strtod(std::string(text.substr(0, length)).c_str(), nullptr);
 }
 
-std::optional<LaunchParameters> ParseCommandLine(std::string_view line) {
+std::optional<LaunchParameters> ParseCommandLine(std::string_view line, std::string* problem) {
+    const auto refuse = [problem](std::string why) -> std::optional<LaunchParameters> {
+        if (problem != nullptr) *problem = std::move(why);
+        return std::nullopt;
+    };
     line = TrimSpaces(line);
-    if (line.empty()) return std::nullopt;
+    if (line.empty()) return refuse("the command line is empty");
     LaunchParameters p;
     p.observer = line.back() != '$';
 
     std::array<std::string, kFieldCount> fields;
     std::string_view rest = line;
-    for (std::string& field : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::size_t end = rest.find('$');
-        if (end == std::string_view::npos) return std::nullopt;
-        field = std::string(rest.substr(0, end));
+        if (end == std::string_view::npos) {
+            return refuse("the command line has " + std::to_string(i) + " of its " +
+                          std::to_string(kFieldCount) + " fields, each closed by '$'");
+        }
+        fields[i] = std::string(rest.substr(0, end));
         rest.remove_prefix(end + 1);
     }
     // An observer's last, unclosed field carries nothing the client uses.
@@ -68,9 +76,13 @@ std::optional<LaunchParameters> ParseCommandLine(std::string_view line) {
     const auto port = ParseInt16(fields[3]);
     const auto proxyType = ParseInt16(fields[5]);
     const auto proxyPort = ParseInt16(fields[7]);
-    if (!port || !proxyType || !proxyPort) return std::nullopt;
     // A negative port would wrap round to some other port; no lobby passes one on purpose.
-    if (*port < 0 || *proxyPort < 0) return std::nullopt;
+    const auto badPort = [](const std::optional<std::int16_t>& value) { return !value || *value < 0; };
+    if (badPort(port)) return refuse("field 4, the server port, is not a port (0..32767): '" + fields[3] + "'");
+    if (!proxyType) return refuse("field 6, the proxy type, is not a number: '" + fields[5] + "'");
+    if (badPort(proxyPort)) {
+        return refuse("field 8, the proxy port, is not a port (0..32767): '" + fields[7] + "'");
+    }
 
     p.userName = fields[0];
     p.loginKey = fields[1];
@@ -86,6 +98,19 @@ std::optional<LaunchParameters> ParseCommandLine(std::string_view line) {
     p.lobbyTitle = fields[11];
     p.windowCaption = fields[12];
     return p;
+}
+
+std::string CommandLineUsage(std::string_view program) {
+    std::string usage = "usage: " + std::string(program) + " 'FIELDS'\n";
+    usage +=
+        "The table client is started by the game lobby with one argument of 13 fields, each\n"
+        "closed by '$' (an observer's line adds a 14th field without its '$'):\n"
+        "  user$key$server-host$server-port$location$proxy-type(0|5)$proxy-host$proxy-port$\n"
+        "  proxy-user$proxy-password$caption-mode$lobby-title$window-caption$\n"
+        "It needs its lobby window on the window bus (TARVEX_WINDOW_BUS); tools/lobby starts it.\n"
+        "  --help       this text\n"
+        "  --version    the program's version\n";
+    return usage;
 }
 
 }  // namespace tarvex

@@ -29,8 +29,13 @@ struct LaunchParameters {
 };
 
 // Splits and converts the fields; nothing when a field lacks its "$" or a number field is
-// empty, not a number or outside a signed 16-bit integer.
-std::optional<LaunchParameters> ParseCommandLine(std::string_view line);
+// empty, not a number or outside a signed 16-bit integer. Then `problem`, when given, says in
+// one plain line what was wrong, for whoever started the program by hand.
+std::optional<LaunchParameters> ParseCommandLine(std::string_view line,
+                                                 std::string* problem = nullptr);
+
+// What `tarvex-table --help` prints.
+std::string CommandLineUsage(std::string_view program);
 
 // A signed 16-bit number, a fraction rounded to the nearest whole number and a half to the
 // even one; surrounding spaces are allowed.

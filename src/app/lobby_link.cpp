@@ -12,7 +12,7 @@ namespace {
 // The client never runs without its lobby: a lobby that is gone ends it.
 bool SendSystemCommand(Client& client, std::int32_t command) {
     if (PostToLobby(client, kSysCommand, command)) return true;
-    Terminate(client, 0);
+    EndWithoutLobby(client);
     return false;
 }
 
@@ -21,6 +21,14 @@ bool SendSystemCommand(Client& client, std::int32_t command) {
 bool RestoreLobby(Client& client) { return SendSystemCommand(client, kScRestore); }
 
 bool MinimizeLobby(Client& client) { return SendSystemCommand(client, kScMinimize); }
+
+void EndWithoutLobby(Client& client) {
+    if (!client.terminated) {
+        client.ports.process->Log("the lobby window \"" + client.lobbyTitle +
+                                  "\" is not on the window bus; the table client ends with it");
+    }
+    Terminate(client, 0);
+}
 
 bool PostToLobby(Client& client, std::int32_t message, std::int32_t wParam, std::int32_t lParam) {
     return client.ports.bus->PostMessage(client.lobbyTitle, WindowMessage{message, wParam, lParam});

@@ -12,5 +12,8 @@ bool FindLobby(Client& client);
 bool RestoreLobby(Client& client);
 bool MinimizeLobby(Client& client);
 bool PostToLobby(Client& client, std::int32_t message, std::int32_t wParam = 0, std::int32_t lParam = 0);
+// The client never runs without its lobby: it ends, saying on its error stream which window it
+// looked for.
+void EndWithoutLobby(Client& client);
 
 }  // namespace tarvex

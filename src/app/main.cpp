@@ -2,10 +2,14 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/client.hpp"
+#include "app/command_line.hpp"
 #include "app/start_up.hpp"
 #include "app/state_snapshot.hpp"
 #include "ui/picture_tables.hpp"
@@ -18,6 +22,15 @@
 #include "platform/qt/render/web_panel_view.hpp"
 
 int main(int argc, char* argv[]) {
+    // Asked by a person at a terminal: answered before any window or lock is touched.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(tarvex::CommandLineUsage("tarvex-table").c_str(), stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tarvex-table %s\n", TARVEX_VERSION);
+        return 0;
+    }
     // The web panel's browser shares the window system's drawing contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -74,6 +87,11 @@ int main(int argc, char* argv[]) {
         inbox.Register(client->scene.table.title);
     });
 
+    // The lobby passes the whole line as one argument; words after it are not part of it.
+    if (argc > 2) {
+        process.Log("ignoring " + std::to_string(argc - 2) +
+                    " word(s) after the command line: the lobby passes it as one argument");
+    }
     if (!StartUp(*client, argc > 1 ? argv[1] : "")) return client->exitCode;
     inbox.Register(client->scene.table.title);
     window.SyncWithScene();

@@ -50,6 +50,7 @@ bool StartUp(Client& client, const std::string& commandLine) {
     client.lobbyTitle.clear();  // not known until the command line has been read
 
     if (!client.ports.process->ClaimSingleInstance()) {
+        client.ports.process->Log("another table client is already running for this user");
         ShowMessageBox(client, "警告", "Tarvex游戏已经运行！");
         Terminate(client, 1);
         return false;
@@ -75,12 +76,19 @@ bool StartUp(Client& client, const std::string& commandLine) {
         return first == std::string::npos ? std::string() : commandLine.substr(first);
     }();
     if (trimmed.empty()) {
+        client.ports.process->Log(
+            "no command line: the lobby starts this program with one argument of 13 fields "
+            "closed by '$' (see --help)");
         ShowMessageBox(client, "警告", "本游戏需从游戏大厅中启动！");
         Terminate(client, 1);
         return false;
     }
-    auto launch = ParseCommandLine(commandLine);
-    if (!launch) return Fail(client);
+    std::string problem;
+    auto launch = ParseCommandLine(commandLine, &problem);
+    if (!launch) {
+        client.ports.process->Log("bad command line: " + problem + " (see --help)");
+        return Fail(client);
+    }
     client.launch = *launch;
     client.table.ObserverMode = ToFlag(client.launch.observer);
     const bool captionMode = client.launch.captionMode == 1;
@@ -92,7 +100,11 @@ bool StartUp(Client& client, const std::string& commandLine) {
 
     StopTimerBong(client);
     client.conn.toProxy = false;
-    if (!BuildLoginFrame(client)) return Fail(client);
+    if (!BuildLoginFrame(client)) {
+        client.ports.process->Log("bad command line: the user name (field 1) must be written in "
+                                  "single bytes: '" + client.launch.userName + "'");
+        return Fail(client);
+    }
     ShowLocation(client);
     ConnectToServer(client);
     if (client.terminated) return false;

@@ -167,7 +167,7 @@ void PressStart(Client& client) {
         return;
     }
     ButtonBarState& bar = client.buttons;
-    if (bar.StartLocked) return;
+    if (bar.StartLocked && !bar.readyOwed) return;
     bar.StartNotPressed = kClear;
     bar.hover[button::kStart] = false;  // the next move over it lights it again
     AssignPicture(client, Button(client, button::kStart),

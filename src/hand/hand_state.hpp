@@ -33,6 +33,9 @@ struct ButtonBarState {
     Flag16 StartLocked = kSet;      // Start ignores clicks (ready sent or a hand running)
     Flag16 StartNotPressed = kSet;  // Start not pressed since we came to this table
     Flag16 RoundComplete = kClear;  // a full round has been played at this table
+    // The other three seats were ready before us and locked Start while our own ready frame was
+    // still due: Start must still send it (once), or every hand would wait out the countdown.
+    bool readyOwed = false;
     // Buttons showing their hover picture, by AnNiu index.
     std::array<bool, 9> hover{};
     // The operator's web host (TARVEX_WEB_HOST) for the rules page; the game server's host when

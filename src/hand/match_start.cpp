@@ -24,6 +24,7 @@ constexpr std::size_t kNameOffset = 16;
 constexpr std::size_t kNameLength = 16;
 
 void LockStartForNextHand(Client& client) {
+    client.buttons.readyOwed = false;
     SetButtonPicture(client, kStartButton, kContinuePicture);
     client.buttons.StartLocked = kSet;
 }
@@ -87,16 +88,20 @@ void HandlePlayerReady(Client& client, const FrameHeader& header) {
             }
         }
     }
-    // The other three are ready: the table is prepared now; our own Start still sends ours.
+    // The other three are ready: the table is prepared now (once: a Start pressed before them
+    // prepared it already), and Start is locked except for our own ready frame, still due.
     if (client.hand.handStartedThisMatch && ReadyMarkShown(client, 1) &&
         ReadyMarkShown(client, 2) && ReadyMarkShown(client, 3)) {
+        const bool ownReadyDue = client.buttons.readyOwed || !client.buttons.StartLocked;
         LockStartForNextHand(client);
-        PrepareNextHand(client, false);
+        client.buttons.readyOwed = ownReadyDue;
+        if (!client.hand.TableResetDone) PrepareNextHand(client, false);
     }
 }
 
 void HandleRestoreHeader(Client& client, const FrameHeader& header) {
     client.buttons.StartLocked = kSet;
+    client.buttons.readyOwed = false;
     PrepareNextHand(client, false);
     constexpr std::array<int, 3> kDisabledPictures{1, 3, 5};
     for (int button = 0; button < 3; ++button) {

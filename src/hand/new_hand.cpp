@@ -22,6 +22,10 @@ void HandleNewHand(Client& client, const FrameHeader& header) {
     if (SceneWindow* exit = client.scene.FindFloating(kExitDialog)) exit->visible = false;
     HandCycle& hand = client.hand;
     hand.MustLeave = kClear;
+    // The last hand's result and history windows would lie over this hand's operation buttons
+    // and take the player's clicks: the deal puts them away (the buttons bring them back).
+    HideRecordWindows(client);
+    client.buttons.readyOwed = false;
     if (client.table.ObserverMode) PrepareNextHand(client, false);
     StartDiscardBlink(client);
     hand.handStartedThisMatch = true;

@@ -82,6 +82,7 @@ void RestartCountdownStep(Client& client) {
 }
 
 void SendReadyFrame(Client& client) {
+    client.buttons.readyOwed = false;
     FrameHeader ready;
     ready.command = cmd::kSeatStatus;
     ready.seat = client.table.Players[0].Seat;

@@ -89,7 +89,7 @@ void EnterBossMode(Client& client) {
         client.scene.table.minimized = true;
         WindowMinimised(client);
     }
-    if (!MinimizeLobby(client)) Terminate(client, 0);
+    MinimizeLobby(client);  // a lobby that is gone ends the client
 }
 
 void LeaveBossMode(Client& client) {

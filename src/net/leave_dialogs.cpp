@@ -72,7 +72,7 @@ void PressCloseMe(Client& client) {
         client.scene.table.minimized = true;
         RestoreLobby(client);
     } else {
-        Terminate(client, 0);
+        EndWithoutLobby(client);
     }
 }
 

@@ -59,6 +59,7 @@ void LeaveTable(Client& client) {
     HandCycle& hand = client.hand;
     hand.HandInProgress = kClear;
     client.buttons.StartLocked = kSet;
+    client.buttons.readyOwed = false;
     hand.HandNumber = 0;
 
     StopTraffic(client);

@@ -56,7 +56,7 @@ bool CountdownFires(Client& client, TickSlotId id) {
 void LoseConnection(Client& client) {
     client.loop.LostTicks = 0;
     if (!FindLobby(client)) {
-        Terminate(client, 0);
+        EndWithoutLobby(client);
         return;
     }
     client.scene.table.minimized = true;

@@ -34,7 +34,7 @@ void HideCountdown(Client& client) {
 void WatchStep(Client& client) {
     if (client.ports.socket->IsConnected()) return;
     if (!FindLobby(client)) {
-        Terminate(client, 0);
+        EndWithoutLobby(client);
         return;
     }
     if (client.hand.HandInProgress) {

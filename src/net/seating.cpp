@@ -227,6 +227,7 @@ void HandleSeating(Client& client, const FrameHeader& header) {
         if (client.hand.handDealtThisRun && ReadyMarkShown(client, 1) && ReadyMarkShown(client, 2) &&
             ReadyMarkShown(client, 3)) {
             SetButtonPicture(client, kStartButton, 6);
+            client.buttons.readyOwed = client.buttons.readyOwed || !client.buttons.StartLocked;
             client.buttons.StartLocked = kSet;
             PrepareNextHand(client, false);
             client.hand.TableResetDone = kSet;

@@ -52,10 +52,22 @@ QtSocket::QtSocket(CoreLink& link) : link_(link) {
         link_.Deliver([&](Client& c) { OnSocketData(c, std::span(data, static_cast<std::size_t>(bytes.size()))); });
     });
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { link_.Deliver([](Client& c) { OnSocketClosed(c); }); });
+    // A connection that never came about changes nothing on the table (the client keeps saying
+    // it is connecting, as it always has), so whoever started it by hand is told here why.
+    QObject::connect(&socket_, &QTcpSocket::connected, [this] { reachedTarget_ = true; });
+    QObject::connect(&socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
+        if (reachedTarget_) return;
+        std::fprintf(stderr, "tarvex: cannot connect to %s:%u: %s\n", target_.c_str(), targetPort_,
+                     socket_.errorString().toLocal8Bit().constData());
+        std::fflush(stderr);
+    });
 }
 
 void QtSocket::Connect(const std::string& host, std::uint16_t port) {
     socket_.abort();
+    target_ = host;
+    targetPort_ = port;
+    reachedTarget_ = false;
     socket_.connectToHost(QString::fromStdString(host), port);
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <memory>
 
 #include "platform/ports/ports.hpp"
@@ -67,6 +68,9 @@ public:
 private:
     CoreLink& link_;
     QTcpSocket socket_;
+    std::string target_;  // the host and port asked for, for the error line
+    unsigned targetPort_ = 0;
+    bool reachedTarget_ = false;
 };
 
 // Message boxes; with TARVEX_AUTO_DIALOGS=ok|cancel they are answered at once and logged.

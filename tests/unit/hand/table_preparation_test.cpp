@@ -2,12 +2,15 @@
 // countdown running out, the other three seats being ready — prepares it exactly once per hand.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "hand/button_bar.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/restart_countdown.hpp"
+#include "net/frame.hpp"
 #include "result_support.hpp"
 
 namespace tarvex {
@@ -33,9 +36,20 @@ const char* Name(Step s) {
 // A preparation hides the hand's tile images; a visible one shows none happened since.
 constexpr std::size_t kMarkerImage = 100;
 
+constexpr std::array<const char*, 4> kNames{"me", "left", "across", "right"};
+
 struct Table {
     SeatedHarness h;
     int preparations = 0;
+
+    Table() {
+        // Named and labelled seats, one hand already played: the others' ready frames count.
+        for (int v = 0; v < 4; ++v) {
+            h.c().table.Players[static_cast<std::size_t>(v)].Name = kNames[static_cast<std::size_t>(v)];
+            h.c().scene.table.At("Nid", static_cast<std::size_t>(v)).text = kNames[static_cast<std::size_t>(v)];
+        }
+        h.c().hand.handStartedThisMatch = true;
+    }
 
     Element& Marker() { return h.c().scene.table.At("MJ_Image", kMarkerImage); }
 
@@ -60,9 +74,14 @@ struct Table {
                 h.Ticks(20 * 17);
                 break;
             case Step::OthersReady:
-                // What the other seats' third ready mark does: the table is prepared, but the
-                // local player is not made ready, so Start stays pressable.
-                if (!c.hand.TableResetDone) PrepareNextHand(c, false);
+                // The robots' ready frames, which come a moment after the result: the third
+                // prepares the table, but our own ready frame is still ours to send.
+                for (int v = 1; v < 4; ++v) {
+                    Frame ready = testing::ServerFrame(cmd::kReady, testing::SeatBitOfView(v), {0, 0, 0, 1});
+                    const std::string name = kNames[static_cast<std::size_t>(v)];
+                    std::copy(name.begin(), name.end(), ready.begin() + kPayloadOffset);
+                    h.Deliver(ready);
+                }
                 break;
         }
         if (!Marker().visible) {
@@ -101,6 +120,24 @@ TEST(TablePreparation, EveryPathPreparesTheTableExactlyOnce) {
             EXPECT_EQ(t.h.c().hand.TableResetDone, kSet) << label;
             EXPECT_EQ(t.h.ReadyFramesSent(), hand) << label << "one ready frame per hand";
         }
+    }
+}
+
+// The robots are ready a tenth of a second after the result; the player's Start must still send
+// the ready frame at once, not leave the table waiting out the countdown.
+TEST(TablePreparation, StartSendsOurReadyAtOnceWhenTheOthersWereReadyFirst) {
+    Table t;
+    for (int hand = 1; hand <= 2; ++hand) {
+        t.EndHand();
+        t.Run(Step::OthersReady);
+        ASSERT_EQ(t.h.c().hand.TableResetDone, kSet);
+        ASSERT_EQ(t.h.ReadyFramesSent(), hand - 1);
+        t.Run(Step::Start);
+        EXPECT_EQ(t.h.ReadyFramesSent(), hand) << "hand " << hand << ": Start sent nothing";
+        EXPECT_TRUE(t.h.c().scene.table.At("OK", 0).visible);
+        t.Run(Step::Start);
+        t.Run(Step::CountdownRunsOut);
+        EXPECT_EQ(t.h.ReadyFramesSent(), hand) << "hand " << hand << ": a second ready frame";
     }
 }
 

@@ -104,13 +104,16 @@ TEST(StartUp, FailuresEndTheClient) {
         bool otherInstance;
         const char* dialog;  // nullptr: ends without a message
         bool lobbyRestored;
+        const char* why;  // the plain line on the error stream for whoever started it by hand
     };
     const Case cases[] = {
-        {"a$k$h$7300$l$0$$0$$$0$$", false, nullptr, false},
-        {"a$k$h$40000$l$0$$0$$$0$$$", false, nullptr, false},
-        {"   ", false, "本游戏需从游戏大厅中启动！", false},
-        {"a$k$h$7300$l$0$$0$$$0$$$", true, "Tarvex游戏已经运行！", false},
-        {"ä$k$127.0.0.1$7300$l$0$$0$$$0$$$", false, nullptr, true},
+        {"a$k$h$7300$l$0$$0$$$0$$", false, nullptr, false, "has 12 of its 13 fields"},
+        {"a$k$h$40000$l$0$$0$$$0$$$", false, nullptr, false, "field 4, the server port, is not a port"},
+        {"a$k$h$7300$l$x$$0$$$0$$$", false, nullptr, false, "field 6, the proxy type, is not a number"},
+        {"a$k$h$7300$l$5$$-1$$$0$$$", false, nullptr, false, "field 8, the proxy port, is not a port"},
+        {"   ", false, "本游戏需从游戏大厅中启动！", false, "no command line"},
+        {"a$k$h$7300$l$0$$0$$$0$$$", true, "Tarvex游戏已经运行！", false, "already running"},
+        {"ä$k$127.0.0.1$7300$l$0$$0$$$0$$$", false, nullptr, true, "the user name (field 1)"},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -126,6 +129,8 @@ TEST(StartUp, FailuresEndTheClient) {
         }
         EXPECT_EQ(CountPosted(h, kSysCommand) > 0, c.lobbyRestored) << c.line;
         EXPECT_TRUE(h.socket.host.empty()) << c.line;
+        ASSERT_EQ(h.process.logs.size(), 1u) << c.line;
+        EXPECT_NE(h.process.logs[0].find(c.why), std::string::npos) << h.process.logs[0];
     }
 }
 

@@ -174,6 +174,10 @@ TEST_F(MainLoop, TheWatchdogEndsTheClientWhenTheLobbyIsGone) {
     h.Ticks(2 * 2401);
     EXPECT_TRUE(h.process.terminated);
     EXPECT_EQ(h.process.exitCode, 0);
+    // Nothing on screen says why; the error stream names the window it looked for.
+    ASSERT_EQ(h.process.logs.size(), 1u);
+    EXPECT_NE(h.process.logs[0].find("\"Dalmoor\" is not on the window bus"), std::string::npos)
+        << h.process.logs[0];
 }
 
 TEST_F(MainLoop, AFrameDuringAHandResetsTheLostTicks) {
