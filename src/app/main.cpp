@@ -77,7 +77,9 @@ int main(int argc, char* argv[]) {
     qt::WebPanelView web(window, link);
     client->ports.web = &web;
     window.SetWebPanel(&web);
-    qt::FloatingWindows floating(*client, link);
+    // The dialogs belong to the table window: they move, minimise and stack with it.
+    qt::FloatingWindows floating(*client, link, &window);
+    window.SetAfterRaise([&floating] { floating.RaiseShown(); });
     // Unattended runs may click and type through a named pipe; see input_script.hpp.
     qt::InputScript script(window, client->layout, QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
     link.Attach(client.get(), [&] {

@@ -56,6 +56,7 @@ void ToggleCentred(Client& client, SceneWindow& window) {
     window.onTop = true;
     CentreOverTable(client, window);
     window.visible = !window.visible;
+    window.raiseRequested = window.visible;
 }
 
 void PlaceChatWindow(const Client& client, SceneWindow& talk) {

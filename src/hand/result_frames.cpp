@@ -135,7 +135,7 @@ void ShowDrawnHand(Client& client) {
     // The drawn hand gets its record like any other, so that bringing it back from the history
     // shows its own lines, not those of the hand loaded before.
     WriteHandRecord(client, client.hand.HandNumber);
-    if (!client.input.BossMode) ResultWindow(client.scene).visible = true;
+    if (!client.input.BossMode) ShowResultWindow(client);
     SetStatusLine(client, 0, "请点击【继续】按钮继续游戏！");
     client.buttons.StartLocked = kClear;
     client.hand.TableResetDone = kClear;

@@ -102,6 +102,21 @@ void CentreOverTable(const Client& client, SceneWindow& w) {
     w.top = table.top + (table.height - w.height) / 2;
 }
 
+// The local hand row begins this far down the table area.
+constexpr double kHandRowShare = 0.72;
+
+// Where the result window stands after a hand: across the middle of the table area and above
+// the local hand, so the hand and the button bar with Start stay in sight; on the screen.
+void PlaceOverTableTop(const Client& client, SceneWindow& w) {
+    const SceneWindow& table = client.scene.table;
+    const LayoutState& l = client.layout;
+    const double left = table.left + l.tableLeft + (l.tableWidth - w.width) / 2;
+    const double top =
+        table.top + l.tableTop + std::max(0.0, (kHandRowShare * l.tableHeight - w.height) / 2);
+    w.left = std::clamp(left, 0.0, std::max(0.0, l.screenWidth - w.width));
+    w.top = std::clamp(top, 0.0, std::max(0.0, l.screenHeight - w.height));
+}
+
 // The list row under the pointer, or -1 below the last line.
 int RowAt(const Element& list, double y) {
     if (y < list.top) return -1;
@@ -158,9 +173,9 @@ bool HandleHistoryInput(Client& client, const InputEvent& event) {
     if (event.kind == InputKind::DoubleClick) {
         if (row < 0) return true;
         LoadHandRecord(client, HandNumberOfRow(client, row));
-        SceneWindow& score = ResultWindow(client.scene);
-        score.visible = true;
-        score.minimized = false;
+        // In front of the history window, which is kept on top once the button bar showed it.
+        ShowResultWindow(client);
+        ResultWindow(client.scene).onTop = w.onTop;
         return true;
     }
     if (press) {
@@ -237,8 +252,10 @@ void ClearHistory(Client& client) {
 
 void ShowResultWindow(Client& client) {
     SceneWindow& w = ResultWindow(client.scene);
+    PlaceOverTableTop(client, w);
     w.visible = true;
     w.minimized = false;
+    w.raiseRequested = true;
 }
 
 void ShowSeatInRecordWindows(Client& client, int view, int avatar, const std::string& nickname) {
@@ -275,6 +292,7 @@ void ShowHistoryWindow(Client& client) {
     CentreOverTable(client, w);
     w.visible = true;
     w.minimized = false;
+    w.raiseRequested = true;
     // The hand numbers scroll with the seat lists so that their rows stay side by side. The
     // last row goes as far up as the list scrolls: the newest hands fill the last page.
     for (Element* list : {&HandNumberList(client), &HistoryList(client, 0), &HistoryList(client, 1),

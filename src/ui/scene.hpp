@@ -78,6 +78,9 @@ public:
     // The core asks the renderer to let the window system drag this window from the press that
     // is being handled; the renderer clears it once it has started the move.
     bool moveRequested = false;
+    // The core asks the renderer to bring the window in front of the others once (a window
+    // shown again, or asked for while it lies under another); the renderer clears it.
+    bool raiseRequested = false;
     double left = 0;
     double top = 0;
     double width = 0;

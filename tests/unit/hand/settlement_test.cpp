@@ -10,6 +10,8 @@
 #include "result_support.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/status_area.hpp"
+#include "ui/window_layout.hpp"
+#include "net/frame.hpp"
 
 namespace tarvex {
 namespace {
@@ -142,6 +144,37 @@ TEST_F(SettlementTest, TotalsBalancesPointsWinsAndHistory) {
     EXPECT_EQ(c.results.MatchTotal[0], -350);
     EXPECT_EQ(HistoryTotal(c, 0).text, "-350金币");
     EXPECT_EQ(HandNumberList(c).lines, (Lines{"           1", "           2"}));
+}
+
+// After a hand the result window stands over the table, above the local hand and in front, on
+// every screen; the next deal puts it away, or it would take the clicks meant for the offer.
+TEST(SettlementPlace, ResultWindowSitsOverTheTableAboveTheHandAndLeavesAtTheNextDeal) {
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1366, 768},
+                                       std::pair{1920, 1080}}) {
+        SeatedHarness h;
+        Client& c = h.c();
+        c.layout.screenWidth = width;
+        c.layout.screenHeight = height;
+        AdaptWindowToScreen(c);
+        c.scene.table.left = 40;  // the player moved the table window
+        c.scene.table.top = 20;
+        for (int v = 0; v < 4; ++v) h.Deliver(HandResultFrame(v, 0, 0));
+        const SceneWindow& score = ResultWindow(c.scene);
+        const LayoutState& l = c.layout;
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_TRUE(score.visible) << size;
+        EXPECT_TRUE(score.raiseRequested) << size;
+        const double tableLeft = c.scene.table.left + l.tableLeft;
+        const double tableTop = c.scene.table.top + l.tableTop;
+        EXPECT_NEAR(score.left + score.width / 2, tableLeft + l.tableWidth / 2, 1) << size;
+        EXPECT_GE(score.top, tableTop) << size;
+        EXPECT_LE(score.top + score.height, tableTop + 0.72 * l.tableHeight + 1) << size;
+        EXPECT_GE(score.left, 0) << size;
+        EXPECT_LE(score.left + score.width, width) << size;
+
+        h.Deliver(testing::ServerFrame(cmd::kNewHand, 1, {0, 3, 4, 0}));
+        EXPECT_FALSE(ResultWindow(c.scene).visible) << size;
+    }
 }
 
 TEST_F(SettlementTest, NoWinnerLeavesTheBlocksOut) {

@@ -89,6 +89,7 @@ TEST_F(ResultWindowsTest, DoubleClickLoadsTheRowsHandIntoTheResultWindow) {
     OnInput(c, On("Hero", InputKind::DoubleClick, "Grade", 3, RowY(HistoryList(c, 3), 1)));
     EXPECT_EQ(ResultList(c, 0).lines, Lines{"hand two"});
     EXPECT_TRUE(ResultWindow(c.scene).visible);
+    EXPECT_TRUE(ResultWindow(c.scene).raiseRequested) << "in front of the history window";
     // The row of a drawn hand has no section: the lists stay as they are.
     OnInput(c, On("Hero", InputKind::DoubleClick, "Num", 0, RowY(HandNumberList(c), 0)));
     EXPECT_EQ(ResultList(c, 0).lines, Lines{"hand two"});

@@ -51,8 +51,8 @@ const char* DialogArtFor(double width, double height) {
 }  // namespace
 
 FloatingWindow::FloatingWindow(Client& client, CoreLink& link, std::string name,
-                               PictureStore& pictures)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+                               PictureStore& pictures, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
       client_(client),
       link_(link),
       name_(std::move(name)),
@@ -90,9 +90,14 @@ void FloatingWindow::Sync(const SceneWindow& scene) {
         const bool onTop = (windowFlags() & Qt::WindowStaysOnTopHint) != 0;
         if (onTop != scene.onTop) setWindowFlag(Qt::WindowStaysOnTopHint, scene.onTop);
         SyncWidgets(scene);
-        // Raised when it appears; afterwards the player's own stacking of the windows stands.
+        // Raised when it appears or when the core asks; otherwise the player's own stacking of
+        // the windows stands.
         if (!isVisible()) {
             show();
+            raise();
+        }
+        if (SceneWindow* own = client_.scene.FindFloating(name_); own && own->raiseRequested) {
+            own->raiseRequested = false;
             raise();
         }
         update();
@@ -386,9 +391,15 @@ void FloatingWindows::Sync() {
         auto& widget = windows_[scene.Name()];
         if (!widget) {
             if (!scene.visible) continue;
-            widget = std::make_unique<FloatingWindow>(client_, link_, scene.Name(), pictures_);
+            widget = std::make_unique<FloatingWindow>(client_, link_, scene.Name(), pictures_, owner_);
         }
         widget->Sync(scene);
+    }
+}
+
+void FloatingWindows::RaiseShown() {
+    for (auto& [name, widget] : windows_) {
+        if (widget && widget->isVisible()) widget->raise();
     }
 }
 

@@ -30,7 +30,10 @@ class CoreLink;
 
 class FloatingWindow : public QWidget {
   public:
-    FloatingWindow(Client& client, CoreLink& link, std::string name, PictureStore& pictures);
+    // With an owner (the table window) the window belongs to it: the window system keeps it
+    // above the owner and minimises it with it.
+    FloatingWindow(Client& client, CoreLink& link, std::string name, PictureStore& pictures,
+                   QWidget* owner = nullptr);
     void Sync(const SceneWindow& scene);
 
     // The real widget of a list or text element, or nullptr (for tests).
@@ -84,15 +87,19 @@ class FloatingWindow : public QWidget {
 
 class FloatingWindows {
   public:
-    FloatingWindows(Client& client, CoreLink& link) : client_(client), link_(link) {}
+    FloatingWindows(Client& client, CoreLink& link, QWidget* owner = nullptr)
+        : client_(client), link_(link), owner_(owner) {}
     // Brings every floating widget in line with its scene window.
     void Sync();
+    // Puts the shown windows back in front after their owner was raised over them.
+    void RaiseShown();
     // The widget of a floating window once it has been shown, else nullptr (for tests).
     FloatingWindow* Find(const std::string& name) const;
 
   private:
     Client& client_;
     CoreLink& link_;
+    QWidget* owner_;
     PictureStore pictures_;
     std::map<std::string, std::unique_ptr<FloatingWindow>> windows_;
 };

@@ -142,6 +142,7 @@ void TableWindow::SyncWithScene() {
         frame.raiseRequested = false;
         raise();
         activateWindow();
+        if (afterRaise_) afterRaise_();
     }
     if (frame.focusChat) {
         frame.focusChat = false;

@@ -4,7 +4,9 @@
 #include <QCursor>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/qt/render/frame_painter.hpp"
 #include "platform/qt/render/picture_store.hpp"
@@ -31,6 +33,8 @@ class TableWindow : public QWidget {
     void SyncWithScene();
     // The web panel's browser, kept on the WebBrowser1 element.
     void SetWebPanel(WebPanelView* web) { web_ = web; }
+    // Run after the window raised itself, so the dialogs it owns come back over it.
+    void SetAfterRaise(std::function<void()> afterRaise) { afterRaise_ = std::move(afterRaise); }
     // The decoded pictures this window paints with.
     PictureStore& Pictures() { return pictures_; }
     // The chat line's real text field (for tests and focus handling).
@@ -62,6 +66,7 @@ class TableWindow : public QWidget {
     DesignLookup design_;
     QLineEdit* chat_ = nullptr;
     WebPanelView* web_ = nullptr;
+    std::function<void()> afterRaise_;
     QCursor handCursor_;
     WindowDrag drag_;
     std::string pressedFamily_;
