@@ -1,4 +1,5 @@
 // Placing the table's furniture at start-up.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -52,9 +53,11 @@ void LayOutTable(Client& client) {
     const LayoutState& layout = client.layout;
     const Scaler s{layout.HorizontalScale, layout.VerticalScale};
 
-    // 1. The wild-tile plaque keeps its designed size; its tile picture keeps its offsets.
+    // 1. The wild-tile plaque keeps its designed size; its tile picture keeps its offsets. On
+    // the reduced table the unscaled plaque would stand 4 pixels past the right edge: it moves
+    // in just far enough to be whole.
     Element& plaque = t.At("WildPlaque");
-    Place(plaque, s.X(932), s.Y(108));
+    Place(plaque, std::min(s.X(932), layout.tableWidth - plaque.width), s.Y(108));
     Element& wild = t.At("WildTileImage");
     Place(wild, plaque.left + 20, plaque.top + 59);
     Size(wild, 36, 56);

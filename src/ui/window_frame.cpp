@@ -44,21 +44,33 @@ void PaintFrame(Client& client) {
     const double w = t.width;
     const double h = t.height;
     WindowFrame& frame = client.frame;
-    // Corners keep their size, bands stretch: top 20 high, sides and bottom 8.
-    frame.pieces = {
-        {{0, 0, 8, 20}, {0, 0, 8, 20}},
-        {{8, 0, 8, 20}, {8, 0, w - 16, 20}},
-        {{38, 0, 8, 20}, {w - 8, 0, 8, 20}},
-        {{0, 20, 8, 192}, {0, 20, 8, h - 28}},
-        {{38, 20, 8, 192}, {w - 8, 20, 8, h - 28}},
-        {{0, 212, 8, 8}, {0, h - 8, 8, 8}},
-        {{8, 212, 8, 8}, {8, h - 8, w - 16, 8}},
-        {{38, 212, 8, 8}, {w - 8, h - 8, 8, 8}},
-    };
+    const LayoutState& layout = client.layout;
+    // Corners keep their size, bands stretch: top 20 high, sides and bottom 8. A band is painted
+    // only along an axis the screen had room for, so no band ever lies over the table.
+    const bool titled = layout.framedHeight;
+    const double top = titled ? 20 : 0;
+    const double sideHeight = h - top - (titled ? 8 : 0);
+    frame.pieces.clear();
+    if (titled) {
+        frame.pieces.insert(frame.pieces.end(), {{{0, 0, 8, 20}, {0, 0, 8, 20}},
+                                                 {{8, 0, 8, 20}, {8, 0, w - 16, 20}},
+                                                 {{38, 0, 8, 20}, {w - 8, 0, 8, 20}}});
+    }
+    if (layout.framedWidth) {
+        frame.pieces.insert(frame.pieces.end(), {{{0, 20, 8, 192}, {0, top, 8, sideHeight}},
+                                                 {{38, 20, 8, 192}, {w - 8, top, 8, sideHeight}}});
+    }
+    if (titled) {
+        frame.pieces.insert(frame.pieces.end(), {{{0, 212, 8, 8}, {0, h - 8, 8, 8}},
+                                                 {{8, 212, 8, 8}, {8, h - 8, w - 16, 8}},
+                                                 {{38, 212, 8, 8}, {w - 8, h - 8, 8, 8}}});
+    }
     frame.painted = true;
 
+    // The caption, its buttons and the drag area live in the title band; without one the
+    // button bar's 隐藏 and 退出 still minimise and close the window.
     Element& icon = t.At("Icon");
-    icon.visible = frame.hasIcon;
+    icon.visible = titled && frame.hasIcon;
     if (frame.hasIcon) {
         icon.left = 2;
         icon.top = 2;
@@ -69,12 +81,12 @@ void PaintFrame(Client& client) {
     close.width = close.height = kFrameButtonSize;
     close.left = w - close.width - 70 * kTwip;
     close.top = 25 * kTwip;
-    close.visible = true;
+    close.visible = titled;
     Element& minimise = t.At("ImgMin", 0);
     minimise.width = minimise.height = kFrameButtonSize;
     minimise.left = close.left - minimise.width - 30 * kTwip;
     minimise.top = close.top;
-    minimise.visible = true;
+    minimise.visible = titled;
     BothNormal(client);
 
     Element& drag = t.At("LbMove");
@@ -82,13 +94,13 @@ void PaintFrame(Client& client) {
     drag.top = 0;
     drag.width = minimise.left - 290 * kTwip;
     drag.height = close.height + 50 * kTwip;
-    drag.visible = true;  // transparent: the renderer draws nothing for it
+    drag.visible = titled;  // transparent: the renderer draws nothing for it
 
     Element& caption = t.At("lcaption");
     caption.left = 300 * kTwip;
     caption.top = 25 * kTwip;
     caption.colour = 0xFFFFFF;
-    caption.visible = true;
+    caption.visible = titled;
 }
 
 bool HandleFrameInput(Client& client, const InputEvent& event) {

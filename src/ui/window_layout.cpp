@@ -1,5 +1,7 @@
 #include "ui/window_layout.hpp"
 
+#include <algorithm>
+
 #include "app/client.hpp"
 #include "ui/window_frame.hpp"
 
@@ -8,8 +10,6 @@ namespace {
 
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
-constexpr int kFramedWidth = 1040;
-constexpr int kFramedHeight = 796;
 constexpr int kTitleBand = 20;
 constexpr int kSideBand = 8;
 
@@ -20,29 +20,36 @@ void AdaptWindowToScreen(Client& client) {
     SceneWindow& window = client.scene.table;
     const int screenWidth = layout.screenWidth;
     const int screenHeight = layout.screenHeight;
+    const bool reduced = screenHeight < kDesignHeight || screenWidth < kDesignWidth;
+    // What the table needs: the design, or the reduced design on a small screen.
+    const double scale = reduced ? kReducedScale : 1.0;
+    const double contentWidth = kDesignWidth * scale;
+    const double contentHeight = kDesignHeight * scale;
 
-    // Each axis on its own: up to the design size the table fills the screen; beyond it the
-    // window keeps the design size plus the painted frame.
+    // Each axis on its own: where the screen has room for the table and the painted frame's
+    // bands, the window is the table plus the bands; elsewhere the table fills the screen
+    // along that axis and no band covers it (a title band over the top players or a bottom
+    // band over the chat line would hide what the table shows there).
     window.top = 0;
-    layout.framedHeight = screenHeight > kDesignHeight;
+    layout.framedHeight = screenHeight >= contentHeight + kTitleBand + kSideBand;
     if (!layout.framedHeight) {
-        window.height = screenHeight;
+        window.height = std::min<double>(screenHeight, contentHeight);
         layout.tableHeight = window.height;
         layout.tableTop = 0;
     } else {
-        window.height = kFramedHeight;
-        layout.tableHeight = kDesignHeight;
+        window.height = contentHeight + kTitleBand + kSideBand;
+        layout.tableHeight = contentHeight;
         layout.tableTop = kTitleBand;
     }
     window.left = 0;
-    layout.framedWidth = screenWidth > kDesignWidth;
+    layout.framedWidth = screenWidth >= contentWidth + 2 * kSideBand;
     if (!layout.framedWidth) {
-        window.width = screenWidth;
+        window.width = std::min<double>(screenWidth, contentWidth);
         layout.tableWidth = window.width;
         layout.tableLeft = 0;
     } else {
-        window.width = kFramedWidth;
-        layout.tableWidth = kDesignWidth;
+        window.width = contentWidth + 2 * kSideBand;
+        layout.tableWidth = contentWidth;
         layout.tableLeft = kSideBand;
     }
     if (layout.framedHeight || layout.framedWidth) PaintFrame(client);

@@ -32,18 +32,26 @@ struct ScreenCase {
     double windowWidth, windowHeight;
     double tableLeft, tableTop, tableWidth, tableHeight;
     bool framed;
+    bool titled;  // a title band with the caption and the window's buttons
 };
 
 TEST(WindowLayout, EachAxisDecidesItsOwnGeometry) {
     const ScreenCase cases[] = {
-        {800, 600, 0.78125, true, 800, 600, 0, 0, 800, 600, false},
-        {1024, 768, 1.0, false, 1024, 768, 0, 0, 1024, 768, false},
-        {1280, 1024, 1.0, false, 1040, 796, 8, 20, 1024, 768, true},
-        // One axis below the design is enough for the reduced layout; the wide axis still
-        // gets the framed 1040-pixel window.
-        {1280, 720, 0.78125, true, 1040, 720, 8, 0, 1024, 720, true},
-        {1024, 769, 1.0, false, 1024, 796, 0, 20, 1024, 768, true},
-        {1000, 900, 0.78125, true, 1000, 796, 0, 20, 1000, 768, true},
+        {800, 600, 0.78125, true, 800, 600, 0, 0, 800, 600, false, false},
+        {1024, 768, 1.0, false, 1024, 768, 0, 0, 1024, 768, false, false},
+        {1280, 1024, 1.0, false, 1040, 796, 8, 20, 1024, 768, true, true},
+        {1920, 1080, 1.0, false, 1040, 796, 8, 20, 1024, 768, true, true},
+        // One axis below the design is enough for the reduced layout; the window is the
+        // reduced table in its frame, with no empty band beside it.
+        {1280, 720, 0.78125, true, 816, 628, 8, 20, 800, 600, true, true},
+        {1000, 900, 0.78125, true, 816, 628, 8, 20, 800, 600, true, true},
+        // Room for the frame along one axis only: the band goes there and nowhere else, so
+        // neither the top players nor the chat line lie under a band.
+        {1366, 768, 1.0, false, 1040, 768, 8, 0, 1024, 768, true, false},
+        {1024, 900, 1.0, false, 1024, 796, 0, 20, 1024, 768, true, true},
+        // A screen a few pixels taller than the table but short of the frame: no frame, and
+        // no window taller than the screen.
+        {1024, 780, 1.0, false, 1024, 768, 0, 0, 1024, 768, false, false},
     };
     for (const ScreenCase& k : cases) {
         SCOPED_TRACE(std::to_string(k.screenWidth) + "x" + std::to_string(k.screenHeight));
@@ -63,7 +71,17 @@ TEST(WindowLayout, EachAxisDecidesItsOwnGeometry) {
         EXPECT_EQ(l.tableWidth, k.tableWidth);
         EXPECT_EQ(l.tableHeight, k.tableHeight);
         EXPECT_EQ(h.c().frame.painted, k.framed);
-        EXPECT_EQ(w.At("ImgClose").visible, k.framed);
+        EXPECT_EQ(w.At("ImgClose").visible, k.titled);
+        EXPECT_EQ(w.At("lcaption").visible, k.titled);
+        EXPECT_LE(w.width, k.screenWidth);
+        EXPECT_LE(w.height, k.screenHeight);
+        // No band of the frame lies over the table area.
+        for (const SkinPiece& piece : h.c().frame.pieces) {
+            const Rect& r = piece.target;
+            const bool apart = r.left + r.width <= l.tableLeft || r.left >= l.tableLeft + l.tableWidth ||
+                               r.top + r.height <= l.tableTop || r.top >= l.tableTop + l.tableHeight;
+            EXPECT_TRUE(apart) << r.left << "," << r.top << " " << r.width << "x" << r.height;
+        }
     }
 }
 
