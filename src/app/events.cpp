@@ -16,6 +16,7 @@
 #include "net/reconnect.hpp"
 #include "ui/web_panel.hpp"
 #include "ui/widget_mirror.hpp"
+#include "ui/wild_marks.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -98,6 +99,8 @@ class EventScope {
 public:
     explicit EventScope(Client& client) : client_(client) { ++client_.gate.depth; }
     ~EventScope() {
+        // The wild marks follow whatever the event did to the local hand.
+        if (!client_.terminated) MarkWildTiles(client_);
         --client_.gate.depth;
         FlushHeld(client_);
     }
@@ -160,6 +163,8 @@ void OnInput(Client& client, const InputEvent& event) {
 }
 
 void PauseSeconds(Client& client, double seconds) {
+    // What is painted during the pause shows the hand as it stands now.
+    MarkWildTiles(client);
     ++client.gate.pauseDepth;
     client.ports.timers->RunEventsFor(seconds);
     --client.gate.pauseDepth;

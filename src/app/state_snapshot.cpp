@@ -143,6 +143,7 @@ void WriteImages(JsonWriter& j, const SceneWindow& table) {
         j.Field("visible", e.visible).Field("picture", I{e.picture});
         j.Field("left", e.left).Field("top", e.top).Field("width", e.width).Field("height", e.height);
         j.Field("z", I{e.z});
+        j.Field("wild", e.wildMark);
         j.EndObject();
     }
     j.EndArray();

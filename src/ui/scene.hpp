@@ -39,6 +39,9 @@ struct Element {
     bool editable = false;
     // Lists (result, history, chat and phrase lists) hold lines instead of text.
     bool isList = false;
+    // A tile image showing the wild tile in the local hand or melds: the renderer draws the
+    // wild badge in its corner.
+    bool wildMark = false;
     std::vector<std::string> lines;
     int selectedRow = -1;
     int topRow = 0;

@@ -95,5 +95,31 @@ TEST(PicturePainting, AnElementWithoutAResourceShowsItsDesignPicture) {
     EXPECT_EQ(painted.pixel(30, 100), QColor(22, 92, 58).rgb());  // a missing name draws nothing
 }
 
+TEST(PicturePainting, AWildTileCarriesItsBadgeAtTheTopRightCornerOnly) {
+    qt::PictureStore store;
+    SceneWindow plain = Window();
+    AddImage(plain, "MJ_Image", 349, QRectF(60, 40, 48, 78));
+    SceneWindow wild = Window();
+    AddImage(wild, "MJ_Image", 349, QRectF(60, 40, 48, 78)).wildMark = true;
+    const QImage without = Paint(plain, store, nullptr);
+    const QImage with = Paint(wild, store, nullptr);
+    // The badge's red disc stands astride the tile's top right corner; the rest of the face is
+    // untouched.
+    int red = 0;
+    for (int y = 40 - 8; y < 40 + 12; ++y) {
+        for (int x = 60 + 48 - 20; x < 60 + 48; ++x) {
+            const QColor px(with.pixel(x, y));
+            red += px.red() > 150 && px.green() < 90 && px.blue() < 90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 80) << "a red disc at the corner";
+    EXPECT_NE(with.pixel(60 + 48 - 4, 40 + 4), without.pixel(60 + 48 - 4, 40 + 4));
+    for (int y = 30; y < 78; y += 6) {
+        for (int x = 2; x < 46; x += 6) {
+            EXPECT_EQ(with.pixel(60 + x, 40 + y), without.pixel(60 + x, 40 + y)) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -26,6 +26,7 @@
 #include "ui/layers.hpp"
 #include "ui/status_area.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/wild_marks.hpp"
 #include "ui/window_layout.hpp"
 
 namespace {
@@ -84,8 +85,9 @@ void BuildWall(Client& c) {
 void PlaceFixture(Client& c) {
     // Tiles leave the wall from the front of side 0 and on.
     int next = 0;
-    const TileCode ownHand[] = {0x11, 0x15, 0x16, 0x17, 0x21, 0x22, 0x23,
-                                0x45, 0x46, 0x47, 0x81, 0x85, 0x89};
+    // Two wild tiles (五萬), sorted to the front as the client sorts them.
+    const TileCode ownHand[] = {0x45, 0x45, 0x11, 0x15, 0x16, 0x17, 0x21,
+                                0x22, 0x23, 0x46, 0x47, 0x81, 0x85};
     const TileCode meldTiles[] = {0x44, 0x44, 0x44};
     const TileCode discards[] = {0x12, 0x29, 0x88, 0x41, 0x13, 0x25, 0x87, 0x14, 0x28, 0x42};
 
@@ -149,6 +151,7 @@ void PlaceFixture(Client& c) {
     SceneWindow& t = c.scene.table;
     t.At("WildTileImage").picture = kTilePictureResourceBase + PictureIndex(0x45, 0);
     t.At("WildTileImage").visible = true;
+    MarkWildTiles(c);
     t.At("Time_Img").visible = true;
     t.At("Number").visible = true;
     t.At("Number").text = "8";

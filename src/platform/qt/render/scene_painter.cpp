@@ -29,6 +29,27 @@ void PaintPicture(QPainter& painter, PictureStore& pictures, const QRectF& rect,
     if (!image.isNull()) painter.drawImage(QPoint(left, top), image);
 }
 
+// The wild tile's badge: a small red disc with a gold rim and 赖 at the tile's top right corner,
+// sized to the tile so it reads the same on hand, meld and reduced tiles.
+void PaintWildBadge(QPainter& painter, const QRectF& tile) {
+    const double d = std::clamp(0.46 * std::min(tile.width(), tile.height()), 12.0, 24.0);
+    // Astride the tile's top edge at its right corner: it reads as a badge and leaves the face,
+    // numeral included, in sight.
+    const QRectF disc(tile.right() - d, tile.top() - 0.4 * d, d, d);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(245, 200, 60), std::max(1.0, d / 12)));
+    painter.setBrush(QColor(196, 28, 28));
+    painter.drawEllipse(disc);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(9, static_cast<int>(d * 0.72)));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(disc, Qt::AlignCenter, QStringLiteral("赖"));
+    painter.restore();
+}
+
 // A list shows its lines from the top row down, one row per kListRowHeight pixels (a list lower
 // than one row shows just its top row), with the selected row marked.
 
@@ -106,6 +127,7 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
         const bool hasPicture = e.picture != 0 || !e.designPicture.empty();
         if (pictures != nullptr && hasPicture && !e.inWindowFrame && e.width > 0 && e.height > 0) {
             PaintPicture(painter, *pictures, rect, e);
+            if (e.wildMark) PaintWildBadge(painter, rect);
         }
         if (widgetText && (e.isList || e.editable)) continue;
         if (e.isList) {
