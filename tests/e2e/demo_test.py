@@ -41,7 +41,8 @@ def start_demo(run):
         "TARVEX_DEMO_DIR": work,
         "TARVEX_DEMO_PORT": str(free_port()),
         "TARVEX_DEMO_HEADLESS": "1",
-        "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1",
+        # The demo's web panel runs the browser engine, which trips the sanitizers inside itself.
+        "ASAN_OPTIONS": "detect_leaks=0:new_delete_type_mismatch=0:abort_on_error=1",
     })
     # A session of its own, as a terminal gives the program it runs: Ctrl-C reaches the group.
     log = open(os.path.join(run.dir, "demo.log"), "w")
