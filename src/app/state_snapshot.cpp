@@ -136,6 +136,19 @@ void WriteNet(JsonWriter& j, const Client& c) {
     j.EndObject();
 }
 
+// The restore's progress; what it rebuilt is in the table, players and images.
+void WriteRestore(JsonWriter& j, const RestoreState& r) {
+    j.Key("restore").BeginObject();
+    j.Field("RestoreCount", I{r.RestoreCount});
+    j.Field("FrontDrawn", I{r.FrontDrawn});
+    j.Field("BackDrawn", I{r.BackDrawn});
+    j.Key("DiscardCounts").BeginArray();
+    for (std::int16_t n : r.DiscardCounts) j.Value(I{n});
+    j.EndArray();
+    j.Field("ImagesUsed", I{r.ImagesUsed});
+    j.EndObject();
+}
+
 void WriteImages(JsonWriter& j, const SceneWindow& table) {
     j.Key("images").BeginArray();
     for (const Element& e : table.FindFamily("MJ_Image")->items) {
@@ -199,6 +212,7 @@ std::string StateSnapshotJson(const Client& c) {
     WriteHand(j, c);
     WriteNet(j, c);
     WriteProfiles(j, c);
+    WriteRestore(j, c.turn.restore);
     WriteImages(j, c.scene.table);
     WriteElements(j, c.scene.table, true);
     WriteFloating(j, c.scene);

@@ -16,6 +16,7 @@
 #include "net/seating.hpp"
 #include "turn/discards.hpp"
 #include "turn/draws.hpp"
+#include "turn/restore.hpp"
 #include "turn/reveal.hpp"
 #include "turn/wild_tile.hpp"
 #include "turn/claims.hpp"
@@ -32,6 +33,7 @@ void InstallCommandHandlers(DispatchTable& table) {
     h[cmd::kNewHand] = HandleNewHand;
     h[cmd::kReady] = HandlePlayerReady;
     h[cmd::kRestoreHeader] = HandleRestoreHeader;
+    h[cmd::kRestoreSeat] = HandleRestore;
     h[cmd::kSeatStatus] = HandleSeatStatus;
     h[cmd::kLogin] = HandleLoginReply;
     h[cmd::kSeated] = HandleSeating;

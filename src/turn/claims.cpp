@@ -45,14 +45,6 @@ void Place(Client& client, int image, Point p, TileSize size, int z) {
     e.z = z;
 }
 
-int MeldZ(int view, int slot) {
-    return layers::kMelds + view * 100 + slot * 2;
-}
-// Kong tops and set-aside piles cover the melds below them.
-int OverMeldZ(int view, int order) {
-    return layers::kMelds + view * 100 + 60 + order;
-}
-
 void UseMeldStep(Client& client, int view) {
     SetTileStep(client, view, kMeldTileSize[static_cast<std::size_t>(view)]);
 }
@@ -415,6 +407,14 @@ std::array<TileCode, 3> LowBytes(std::array<TileCode, 3> tiles) {
 }
 
 }  // namespace
+
+int MeldZ(int view, int slot) {
+    return layers::kMelds + view * 100 + slot * 2;
+}
+
+int OverMeldZ(int view, int order) {
+    return layers::kMelds + view * 100 + 60 + order;
+}
 
 ClaimWord ClaimWordOf(int type, TileCode tile, TileCode wildTile) {
     const auto word = [](int entry, const char* clipName) {

@@ -32,6 +32,11 @@ struct ClaimWord {
 };
 ClaimWord ClaimWordOf(int type, TileCode tile, TileCode wildTile);
 
+// Stacking of a seat's melds: each slot above the one before, kong tops and set-aside piles over
+// them all.
+int MeldZ(int view, int slot);
+int OverMeldZ(int view, int order);
+
 // The tick hides the claim word again after 2 s.
 void HideWordPictures(Client& client);
 
