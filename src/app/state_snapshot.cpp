@@ -146,6 +146,13 @@ void WriteRestore(JsonWriter& j, const RestoreState& r) {
     for (std::int16_t n : r.DiscardCounts) j.Value(I{n});
     j.EndArray();
     j.Field("ImagesUsed", I{r.ImagesUsed});
+    j.Key("DiscardImages").BeginArray();
+    for (const auto& images : r.DiscardImages) {
+        j.BeginArray();
+        for (std::int16_t image : images) j.Value(I{image});
+        j.EndArray();
+    }
+    j.EndArray();
     j.EndObject();
 }
 

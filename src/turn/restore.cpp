@@ -238,6 +238,7 @@ void LayRestoredTable(Client& client) {
 
     // The discards lie face down in their rows: their faces are not sent.
     for (int view = 0; view < kViewCount; ++view) {
+        restore.DiscardImages[static_cast<std::size_t>(view)].clear();
         for (int d = 0; d < restore.DiscardCounts[static_cast<std::size_t>(view)]; ++d) {
             const int image = supply.Take(restore.ImagesUsed);
             if (image < 0) break;
@@ -245,6 +246,7 @@ void LayRestoredTable(Client& client) {
             t.LastDiscardImage = static_cast<std::int16_t>(image);
             SetTilePicture(client, image, LyingBack(view));
             PutDiscardInRow(client);
+            restore.DiscardImages[static_cast<std::size_t>(view)].push_back(static_cast<std::int16_t>(image));
         }
     }
     // None of them is a discard waiting for its row, and none blinks.

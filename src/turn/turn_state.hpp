@@ -26,6 +26,8 @@ struct RestoreState {
     std::array<std::int16_t, kViewCount> DiscardCounts{};
     std::int16_t ImagesUsed = 0;  // images the restore has given to tiles
     std::array<RestoredSeat, kViewCount> seats;
+    // What the last restore laid face down in each view's discard row, oldest first.
+    std::array<std::vector<std::int16_t>, kViewCount> DiscardImages;
 };
 
 struct TurnState {

@@ -65,6 +65,22 @@ class Relay:
         self.sent = queue.Queue()  # frames the client sent, in order
         self.forwarded = []        # commands of the server frames handed to the client
         self.log = []              # both directions, for the report of a mismatch
+        self.drops = 0
+
+    def reconnect(self, timeout=60.0):
+        """The server dropped the client: the drop reaches the client, which comes back by itself
+        to the same address; a fresh connection to the server carries its reconnect login."""
+        for conn in (self.client, self.server):
+            # A shutdown, not just a close: the reader thread still waits on the socket, and
+            # only a shutdown sends the end of the stream while it does.
+            try:
+                conn.sock.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            conn.sock.close()
+        self.drops += 1
+        self.dropped_at = time.time()
+        self.accept(timeout)
 
     def accept(self, timeout=30.0):
         self.listener.settimeout(timeout)
@@ -77,17 +93,18 @@ class Relay:
         threading.Thread(target=self._upstream, daemon=True).start()
 
     def _upstream(self):
+        client, server = self.client, self.server
         while True:
-            f = self.client.recv_frame(3600)
+            f = client.recv_frame(3600)
             if f is None:
-                if self.client.closed:
+                if client.closed:
                     self.sent.put(None)
                     return
                 continue
             self.sent.put(f)
             self.log.append(("<", f))
             try:
-                self.server.send(f)
+                server.send(f)
             except OSError:
                 return
 
@@ -123,6 +140,8 @@ class Mirror:
         self.back_draws = 0
         self.claims = {}
         self.results = []      # per hand: server seat -> amount
+        self.restored = 0      # restores completed
+        self.restore_frames = []
         self.reset()
 
     def reset(self):
@@ -170,11 +189,54 @@ class Mirror:
                 check(tile in self.own_tiles, "%#x not in the hand %s" % (tile, self.own_tiles))
                 self.own_tiles.remove(tile)
 
+    def restore_header(self, f):
+        """Command 41: a hand in progress is about to be restored from four command-40 frames."""
+        v, _ = values(f)
+        self.reset()
+        self.in_hand = False  # nothing to compare until the fourth command 40
+        self.dealer = seat_of(f[6] & 0x0F)
+        self.throws = (v[0], v[1])
+        self.wild, self.indicator = v[2], v[3]
+        self.restore_frames = []
+
+    def restore_seat(self, f):
+        self.restore_frames.append(f)
+        if len(self.restore_frames) < 4:
+            return
+        frames, self.restore_frames = self.restore_frames, []
+        self.front_draws = max(values(g)[0][1] for g in frames)
+        back_drawn = min(values(g)[0][3] for g in frames)
+        for g in frames:
+            s = seat_of(g[6] & 0x0F)
+            pairs = [(g[16 + 2 * k], g[17 + 2 * k]) for k in range(24)]
+            hand = [t for m, t in pairs if m & 0xF0 == 0x10]
+            melds = sorted((t for m, t in pairs if m & 0xF0 == 0x20 and t not in (RED_DRAGON, self.wild)),
+                           key=lambda t: (-(t >> 4), t & 0x0F))
+            self.count[s] = len(hand)
+            groups = group_melds(melds)
+            self.melds[s] = len(groups) if groups is not None else (len(melds) + 2) // 3
+            self.discards[s] = g[7]
+            if s == self.own and not self.observer:
+                self.own_tiles = list(hand)
+        t1, t2 = self.throws
+        start = (2 * (t1 + t2 + 17 * ((self.view[self.dealer] + 13 - t1) % 4))) % 136
+        self.front = start
+        self.back = (start + 134) % 136
+        for _ in range(back_drawn):
+            self.back = (self.back + 1) % 136 if self.back % 2 == 0 else (self.back + 133) % 136
+        self.back_draws_in_hand = back_drawn
+        self.in_hand = True
+        self.restored += 1
+
     # ---- frames the server sent
     def server_frame(self, f):
         cmd, seat = f[3], seat_of(f[6])
         v, raw = values(f)
-        if cmd == 4:
+        if cmd == 41:
+            self.restore_header(f)
+        elif cmd == 40:
+            self.restore_seat(f)
+        elif cmd == 4:
             self.reset()
             self.in_hand = True
             self.hands += 1
@@ -312,6 +374,28 @@ class Mirror:
               % (t["WallFront"], t["WallBack"], d, s, front, (front + 134) % 136))
         self.front = front - self.front_draws
         self.back = (front + 134) % 136
+
+
+def group_melds(tiles):
+    """A sorted meld list split into melds (pung, chow or kong, from its first tile on)."""
+    if not tiles:
+        return []
+    first = tiles[0]
+    options = [[first] * 3]
+    if first >> 4 != 1 and (first & 0x0F) <= 7:
+        options.append([first, first + 1, first + 2])
+    options.append([first] * 4)
+    for meld in options:
+        rest = list(tiles)
+        try:
+            for t in meld:
+                rest.remove(t)
+        except ValueError:
+            continue
+        tail = group_melds(rest)
+        if tail is not None:
+            return [meld] + tail
+    return None
 
 
 def empty_spot(snap):
@@ -475,9 +559,12 @@ def usage(pid):
 
 
 def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_hand_end=None,
-         frame_gap=90.0, after_accept=None, on_frame=None):
+         frame_gap=90.0, after_accept=None, on_frame=None, reconnects=False, stop_when=None,
+         before_lobby=None):
     """Plays `hands` hands; returns (mirror, player, tablesim, relay, lobby)."""
     sim = Tablesim(run, "--robot-wait", "0", "--robot-think", "60", *sim_args)
+    if before_lobby:
+        before_lobby(sim)
     relay = Relay(sim.port)
     player = Player(run, clicks)
     env_extra = player.env()
@@ -492,6 +579,9 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
     ended = 0
     while ended < hands:
         f = relay.next_server_frame(frame_gap)
+        if f is None and reconnects and relay.server.closed:
+            relay.reconnect()
+            continue
         if f is None:
             raise AssertionError("no frame from the server (closed: %s) after %d frames; tablesim log:\n%s"
                                  % (relay.server.closed, len(relay.forwarded), open(sim.log.name).read()[-3000:]))
@@ -509,6 +599,9 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
             images_of_view.setdefault(snap["table"]["LastDiscarderView"], []).append(snap["table"]["LastDiscardImage"])
         if f[3] == 4:
             images_of_view = {}
+        if f[3] == 40 and mirror.in_hand:
+            # The restored discards lie face down where the restore put them.
+            images_of_view = {n: list(images) for n, images in enumerate(snap["restore"]["DiscardImages"])}
         if f[3] == 7 and values(f)[0][0] in (4, 8, 16) and mirror.in_hand:
             # The claimed discard leaves its row: into the meld's last slot, or over the meld as
             # an exposed kong's fourth tile.
@@ -539,6 +632,8 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
             player.act(snap, mirror)
         if len(mirror.results) > ended:  # the last result frame of the hand
             ended += 1
+            if stop_when and stop_when(mirror):
+                break
             if on_hand_end:
                 on_hand_end(ended, snap, relay, mirror, player)
             elif clicks:
