@@ -8,6 +8,7 @@
 #include "model/claim_type.hpp"
 #include "model/hand.hpp"
 #include "net/main_loop.hpp"
+#include "turn/restore.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_catalogue.hpp"
 #include "ui/sound/sound_hooks.hpp"
@@ -381,6 +382,12 @@ void ShowClaimWord(Client& client, int view, const ClaimWord& word) {
 void ApplyClaim(Client& client, int view, int type, const std::array<TileCode, 3>& tiles,
                 bool observer) {
     const bool hidden = observer || view != 0;
+    const bool takesDiscard =
+        type == claim::kChow || type == claim::kPung || type == claim::kExposedKong;
+    // The discard waiting when the table was restored lies face down in its row (its face and
+    // its seat are not sent): the claim takes it from there, or the meld would lack a tile.
+    if (takesDiscard && client.table.LastDiscardImage < 0)
+        TakeRestoredDiscard(client, view, type == claim::kChow, tiles[2]);
     switch (type) {
         case claim::kChow:
         case claim::kPung:

@@ -260,6 +260,25 @@ void LayRestoredTable(Client& client) {
 
 }  // namespace
 
+void TakeRestoredDiscard(Client& client, int claimerView, bool chow, TileCode tile) {
+    auto& rows = client.turn.restore.DiscardImages;
+    // Turn order runs from view v to view v - 1: the seat before the claimer is view v + 1.
+    for (int step = 1; step <= (chow ? 1 : 3); ++step) {
+        const int view = (claimerView + step) % kViewCount;
+        std::vector<std::int16_t>& row = rows[static_cast<std::size_t>(view)];
+        if (row.empty()) continue;
+        TableState& t = client.table;
+        t.LastDiscardImage = row.back();
+        row.pop_back();
+        t.LastDiscarderView = static_cast<std::uint8_t>(view);
+        t.LastDiscardTile = static_cast<TileCode>(Low(tile));
+        const Element& image = Image(client, t.LastDiscardImage);
+        t.LastDiscardPos = BoardPosition{static_cast<std::int16_t>(image.left), static_cast<std::int16_t>(image.top)};
+        SetTilePicture(client, t.LastDiscardImage, PictureIndex(Low(tile), view));
+        return;
+    }
+}
+
 void SortTiles(std::vector<TileCode>& tiles) {
     std::stable_sort(tiles.begin(), tiles.end(), SortsBefore);
 }

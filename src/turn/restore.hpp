@@ -20,6 +20,11 @@ inline constexpr int kRestoreMeldLimit = 24;
 // Command 40, one per seat.
 void HandleRestore(Client& client, const FrameHeader& header);
 
+// A claim of the discard that was waiting when the table was restored: that discard is the
+// newest face-down tile of the discarder's row (the seat before the claimer for a chow, else the
+// nearest seat before it with a restored discard). It becomes the pending discard showing `tile`.
+void TakeRestoredDiscard(Client& client, int claimerView, bool chow, TileCode tile);
+
 // Suit nibble downward, rank upward: the order of a sorted hand, on a plain list.
 void SortTiles(std::vector<TileCode>& tiles);
 

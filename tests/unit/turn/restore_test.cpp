@@ -193,6 +193,18 @@ TEST_F(Restore, DiscardsLieFaceDownInTheirRowsAndTheRestOfTheWallStays) {
     EXPECT_EQ(PictureOf(c().table.IndicatorImage), PictureIndex(kIndicator, c().table.WallBack / kTilesPerSide));
 }
 
+TEST_F(Restore, AClaimOfTheDiscardWaitingAtTheRestoreTakesItFromItsRow) {
+    // View 1 threw two tiles before the drop; the server then reports view 0's pung of the
+    // second, whose face the restore never saw.
+    RestoreWith({SeatFrame{0, 60, 0, 0, {}, Tiles{0x33, 0x33, 0x11, 0x12}}, SeatFrame{1, 60, 0, 2, {}, Tiles(12, 0)}});
+    const std::vector<std::int16_t> row = c().turn.restore.DiscardImages[1];
+    ASSERT_EQ(row.size(), 2u);
+    FeedSeat(cmd::kClaim, kSeatOfView[0], {claim::kPung, 0x33, 0x33, 0x33});
+    EXPECT_EQ(P(0).Slots[3].Image, row.back()) << "the meld's third tile is the row's newest";
+    EXPECT_EQ(PictureOf(row.back()), PictureIndex(0x33, 0));
+    EXPECT_EQ(c().turn.restore.DiscardImages[1].size(), 1u);
+}
+
 TEST_F(Restore, MoreThanFourteenHandTilesIsAFaultOfTheFrame) {
     Header();
     Seat(SeatFrame{1, 54, 0, 0, {}, Tiles(15, 0)});
