@@ -31,6 +31,12 @@ def dropped_at(event):
         check(snap["table"]["TableRestored"] != 0, "TableRestored is not set")
         check(snap["net"]["Reconnected"], "the client did not come back through a reconnect login")
         check(mirror.results, "the restored hand never reached its result")
+        # The client settles the hand as the server scored it.
+        snap = run.wait_state(lambda s: s["hand"]["HandInProgress"] == 0, "the hand settled")
+        amounts = mirror.results[-1]
+        for s, n in mirror.view.items():
+            check(abs(snap["hand"]["HandAmount"][n] - amounts.get(s, 0)) < 0.5,
+                  "view %d settled %s, the server paid %s" % (n, snap["hand"]["HandAmount"][n], amounts.get(s)))
         print("figures: drop at %s: %d frames checked; %.1f s from the drop to the first live frame "
               "handled after the restore" % (event, mirror.checked, live[0] - relay.dropped_at))
     case.__name__ = event
