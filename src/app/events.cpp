@@ -40,7 +40,15 @@ void RunTimer(Client& client, TimerId id) {
             ReconnectAttemptTick(client);
             if (!client.terminated) WriteStateSnapshot(client);
             break;
-        default: break;  // the other timers belong to modules that start them themselves
+        // Chat's rate limit, the bubble fade and the video timers belong to modules not built
+        // yet; each gets its route here with its module. No default: a timer without a route
+        // does not compile.
+        case TimerId::Chat:
+        case TimerId::BubbleFade:
+        case TimerId::Redisplay:
+        case TimerId::Zoom:
+        case TimerId::Count:
+            break;
     }
 }
 

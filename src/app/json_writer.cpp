@@ -1,7 +1,9 @@
 #include "app/json_writer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace tarvex {
 
@@ -17,6 +19,9 @@ void JsonWriter::Separate() {
 }
 
 JsonWriter& JsonWriter::BeginObject() {
+#ifndef NDEBUG
+    keys_.emplace_back();
+#endif
     Separate();
     out_.push_back('{');
     first_.push_back(true);
@@ -24,12 +29,18 @@ JsonWriter& JsonWriter::BeginObject() {
 }
 
 JsonWriter& JsonWriter::EndObject() {
+#ifndef NDEBUG
+    keys_.pop_back();
+#endif
     out_.push_back('}');
     first_.pop_back();
     return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray() {
+#ifndef NDEBUG
+    keys_.emplace_back();
+#endif
     Separate();
     out_.push_back('[');
     first_.push_back(true);
@@ -37,12 +48,23 @@ JsonWriter& JsonWriter::BeginArray() {
 }
 
 JsonWriter& JsonWriter::EndArray() {
+#ifndef NDEBUG
+    keys_.pop_back();
+#endif
     out_.push_back(']');
     first_.pop_back();
     return *this;
 }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
+#ifndef NDEBUG
+    if (!keys_.empty()) {
+        std::vector<std::string>& seen = keys_.back();
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            throw std::logic_error("JSON key written twice: " + std::string(key));
+        seen.emplace_back(key);
+    }
+#endif
     Value(key);
     out_.push_back(':');
     afterKey_ = true;

@@ -1,5 +1,6 @@
 #pragma once
-// A small streaming JSON writer for the state snapshot.
+// A small streaming JSON writer for the state snapshot. A debug build refuses a key written twice
+// in one object (a reader would keep only one of them).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ private:
     std::string out_;
     std::vector<bool> first_;  // per open container: nothing written yet
     bool afterKey_ = false;
+#ifndef NDEBUG
+    std::vector<std::vector<std::string>> keys_;  // per open container: the keys written so far
+#endif
 };
 
 }  // namespace tarvex

@@ -90,9 +90,6 @@ void WriteHand(JsonWriter& j, const Client& c) {
     j.Field("StartNotPressed", I{c.buttons.StartNotPressed});
     j.Field("RoundComplete", I{c.buttons.RoundComplete});
     j.Field("MustLeave", I{c.hand.MustLeave});
-    j.Field("TurnSeconds", I{c.hand.TurnSeconds});
-    j.Field("TimeoutCount", I{c.hand.TimeoutCount});
-    j.Field("TimeoutLimit", I{c.hand.TimeoutLimit});
     const ResultState& r = c.results;
     j.Key("MatchTotal").BeginArray();
     for (const double v : r.MatchTotal) j.Value(v);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "app/events.hpp"
+#include "app/json_writer.hpp"
 #include "app/state_snapshot.hpp"
 #include "fakes.hpp"
 #include "model/atomic_file.hpp"
@@ -34,6 +36,24 @@ TEST(StateSnapshot, NamesTheStateAsTheSystemDoesAndEscapesText) {
     }
     EXPECT_NE(json.find("\"Name\":\"a\\\"b\\\\<img src=x>\""), std::string::npos);
     EXPECT_EQ(json.find("MJ_Image"), std::string::npos);  // tiles are under images only
+}
+
+TEST(StateSnapshot, WritesEachKeyOnceAndADebugWriterRefusesARepeat) {
+    Harness h;
+    const std::string json = StateSnapshotJson(h.c());
+    for (const char* key : {"\"TurnSeconds\":", "\"TimeoutCount\":", "\"TimeoutLimit\":"}) {
+        const std::size_t first = json.find(key);
+        ASSERT_NE(first, std::string::npos) << key;
+        EXPECT_EQ(json.find(key, first + 1), std::string::npos) << key << " written twice";
+    }
+#ifdef NDEBUG
+    GTEST_SKIP() << "the repeated-key check is a debug build's";
+#else
+    JsonWriter j;
+    j.BeginObject().Field("a", 1);
+    j.Key("b").BeginObject().Field("a", 2).EndObject();  // the same key in another object is fine
+    EXPECT_THROW(j.Field("a", 3), std::logic_error);
+#endif
 }
 
 TEST(StateSnapshot, IsRewrittenAfterEveryDispatchedFrameAndInput) {
