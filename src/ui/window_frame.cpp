@@ -51,19 +51,20 @@ void PaintFrame(Client& client) {
     const double top = titled ? 20 : 0;
     const double sideHeight = h - top - (titled ? 8 : 0);
     frame.pieces.clear();
+    const auto piece = [&frame](Rect source, Rect target) { frame.pieces.push_back(SkinPiece{source, target}); };
     if (titled) {
-        frame.pieces.insert(frame.pieces.end(), {{{0, 0, 8, 20}, {0, 0, 8, 20}},
-                                                 {{8, 0, 8, 20}, {8, 0, w - 16, 20}},
-                                                 {{38, 0, 8, 20}, {w - 8, 0, 8, 20}}});
+        piece({0, 0, 8, 20}, {0, 0, 8, 20});
+        piece({8, 0, 8, 20}, {8, 0, w - 16, 20});
+        piece({38, 0, 8, 20}, {w - 8, 0, 8, 20});
     }
     if (layout.framedWidth) {
-        frame.pieces.insert(frame.pieces.end(), {{{0, 20, 8, 192}, {0, top, 8, sideHeight}},
-                                                 {{38, 20, 8, 192}, {w - 8, top, 8, sideHeight}}});
+        piece({0, 20, 8, 192}, {0, top, 8, sideHeight});
+        piece({38, 20, 8, 192}, {w - 8, top, 8, sideHeight});
     }
     if (titled) {
-        frame.pieces.insert(frame.pieces.end(), {{{0, 212, 8, 8}, {0, h - 8, 8, 8}},
-                                                 {{8, 212, 8, 8}, {8, h - 8, w - 16, 8}},
-                                                 {{38, 212, 8, 8}, {w - 8, h - 8, 8, 8}}});
+        piece({0, 212, 8, 8}, {0, h - 8, 8, 8});
+        piece({8, 212, 8, 8}, {8, h - 8, w - 16, 8});
+        piece({38, 212, 8, 8}, {w - 8, h - 8, 8, 8});
     }
     frame.painted = true;
 

@@ -154,7 +154,9 @@ void PlaceFixture(Client& c) {
     MarkWildTiles(c);
     t.At("Time_Img").visible = true;
     t.At("Number").visible = true;
-    t.At("Number").text = "8";
+    // Moved in whole: GCC 12 at -O3 warns, wrongly, of overlapping copies when a short literal
+    // replaces a string in place, and the release build turns warnings into errors.
+    t.At("Number").text = std::string("8");
     const char* names[] = {"本家 <img src=x>", "上家", "对家", "下家"};
     for (std::size_t k = 0; k < 4; ++k) {
         t.At("Nid", k).text = names[k];

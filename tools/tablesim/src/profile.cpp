@@ -37,18 +37,31 @@ Frame ProfileFrame(const Profile& p, std::uint8_t seatNibble, bool ready,
     return f;
 }
 
+namespace {
+
+// A text followed by a number. Built by appending: GCC 12 at -O3 warns, wrongly, of an
+// out-of-bounds copy inside `"text" + std::to_string(n)` (its restrict check on the inlined
+// string concatenation), and the release build turns warnings into errors.
+std::string Numbered(const char* text, long long number) {
+    std::string s(text);
+    s += std::to_string(number);
+    return s;
+}
+
+}  // namespace
+
 Profile RobotProfile(int number, std::uint64_t& rng) {
     static const char* const nicknames[] = {"机器人东风", "机器人南风", "机器人西风",
                                             "机器人北风", "机器人白板", "机器人发财"};
     static const char* const titles[] = {"雀友", "雀侠", "雀圣", "雀神"};
     static const char* const places[] = {"武汉", "汉口", "汉阳", "武昌"};
     Profile p;
-    p.login = "robot" + std::to_string(number);
+    p.login = Numbered("robot", number);
     p.nickname = nicknames[(number - 1) % 6];
     p.title = titles[RandomBelow(rng, 4)];
     p.location = places[RandomBelow(rng, 4)];
     p.sex = RandomBelow(rng, 2);
-    p.avatar = std::string(p.sex ? "m" : "w") + std::to_string(1 + RandomBelow(rng, 10));
+    p.avatar = Numbered(p.sex ? "m" : "w", 1 + RandomBelow(rng, 10));
     p.logins = 1 + RandomBelow(rng, 500);
     p.voice2 = p.sex ? "20" : "30";
     return p;
@@ -61,7 +74,7 @@ Profile HumanProfile(const std::string& login, std::int64_t balance, std::uint64
     p.title = "玩家";
     p.location = "武汉";
     p.balance = balance;
-    p.avatar = "m" + std::to_string(1 + RandomBelow(rng, 10));
+    p.avatar = Numbered("m", 1 + RandomBelow(rng, 10));
     return p;
 }
 

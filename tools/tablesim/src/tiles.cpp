@@ -45,10 +45,18 @@ Tile WildFromIndicator(Tile indicator) {
 
 std::string TileName(Tile t) {
     static const char* const honours[] = {"東", "南", "西", "北", "中", "發", "白"};
-    if (!IsTile(t)) return "?" + std::to_string(t);
+    // Built by appending: GCC 12 at -O3 warns, wrongly, of overlapping copies inside
+    // `"?" + std::to_string(t)`, and the release build turns warnings into errors.
+    std::string name;
+    if (!IsTile(t)) {
+        name = "?";
+        name += std::to_string(t);
+        return name;
+    }
     if (IsHonour(t)) return honours[RankOf(t) - 1];
-    const char* suit = SuitOf(t) == 2 ? "条" : SuitOf(t) == 4 ? "万" : "筒";
-    return std::to_string(RankOf(t)) + suit;
+    name = std::to_string(RankOf(t));
+    name += SuitOf(t) == 2 ? "条" : SuitOf(t) == 4 ? "万" : "筒";
+    return name;
 }
 
 Counts CountTiles(const std::vector<Tile>& tiles) {
