@@ -65,13 +65,9 @@ bool Split(std::vector<TileCode> rest, std::vector<std::vector<TileCode>>& melds
     return equal >= 4 && tryMeld({first, first, first, first});
 }
 
-Element& Image(Client& client, int image) {
-    return client.scene.table.At("MJ_Image", static_cast<std::size_t>(image));
-}
-
 void Place(Client& client, int image, Point at, TileSize size, int z) {
     PlaceTile(client, image, at, size);
-    Image(client, image).z = z;
+    TileImage(client, image).z = z;
 }
 
 // The images the restore gives to the tiles that have left the wall: the drawn front, then the
@@ -225,14 +221,7 @@ void LayRestoredTable(Client& client) {
         if (!supply.Drawn(image)) SetTilePicture(client, image, LyingBack(image / kTilesPerSide));
     }
 
-    Element& plaque = client.scene.table.At("WildPlaque");
-    plaque.designPicture = t.WildLabelAlt ? kWildPlaqueAltPicture : kWildPlaquePicture;
-    plaque.visible = true;
-    if (t.WildTile >= 0) {
-        Element& wild = client.scene.table.At("WildTileImage");
-        wild.picture = kTilePictureResourceBase + PictureIndex(Low(t.WildTile), kLocalHandSet);
-        wild.visible = true;
-    }
+    if (t.WildTile >= 0) ShowWildPlaque(client);
     t.IndicatorImage = static_cast<std::int16_t>(supply.Take(restore.ImagesUsed));
     ShowIndicator(client);
 
@@ -272,7 +261,7 @@ void TakeRestoredDiscard(Client& client, int claimerView, bool chow, TileCode ti
         row.pop_back();
         t.LastDiscarderView = static_cast<std::uint8_t>(view);
         t.LastDiscardTile = static_cast<TileCode>(Low(tile));
-        const Element& image = Image(client, t.LastDiscardImage);
+        const Element& image = TileImage(client, t.LastDiscardImage);
         t.LastDiscardPos = BoardPosition{static_cast<std::int16_t>(image.left), static_cast<std::int16_t>(image.top)};
         SetTilePicture(client, t.LastDiscardImage, PictureIndex(Low(tile), view));
         return;

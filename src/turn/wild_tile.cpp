@@ -21,18 +21,23 @@ void HandleWildTile(Client& client, const FrameHeader& header) {
     t.WildTile = header.value[2] & 0xFF;
     t.WildLabelAlt = static_cast<Flag16>(header.value[1] & 0xFF);
 
-    Element& plaque = client.scene.table.At("WildPlaque");
-    plaque.designPicture = t.WildLabelAlt ? kWildPlaqueAltPicture : kWildPlaquePicture;
-    plaque.visible = true;
-    Element& wild = client.scene.table.At("WildTileImage");
-    wild.picture = kTilePictureResourceBase + PictureIndex(t.WildTile, kLocalHandSet);
-    wild.visible = true;
+    ShowWildPlaque(client);
 
     // The indicator is the next tile of the wall front.
     t.IndicatorImage = t.WallFront;
     t.WallFront = static_cast<std::int16_t>((t.WallFront + 1) % kTileImageCount);
     ShowIndicator(client);
     if (!t.ObserverMode) SortHand(client, 0, t.Players[0].HandCount);
+}
+
+void ShowWildPlaque(Client& client) {
+    const TableState& t = client.table;
+    Element& plaque = client.scene.table.At("WildPlaque");
+    plaque.designPicture = t.WildLabelAlt ? kWildPlaqueAltPicture : kWildPlaquePicture;
+    plaque.visible = true;
+    Element& wild = client.scene.table.At("WildTileImage");
+    wild.picture = kTilePictureResourceBase + PictureIndex(t.WildTile & 0xFF, kLocalHandSet);
+    wild.visible = true;
 }
 
 void ShowIndicator(Client& client) {

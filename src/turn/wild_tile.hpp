@@ -12,6 +12,9 @@ inline constexpr const char* kWildPlaquePicture = "wild_plaque";
 inline constexpr const char* kWildPlaqueAltPicture = "wild_plaque_alt";
 
 void HandleWildTile(Client& client, const FrameHeader& header);  // command 14
+// The plaque with the wild tile's large picture on it, as the live announcement and the restore
+// both show it.
+void ShowWildPlaque(Client& client);
 void ShowIndicator(Client& client);
 
 }  // namespace tarvex
