@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
 #include "app/input_router.hpp"
 #include "app/state_snapshot.hpp"
+#include "core/lifecycle.hpp"
 #include "net/frame_codec.hpp"
 #include "net/lobby_messages.hpp"
 #include "net/login.hpp"
@@ -17,6 +17,7 @@
 #include "ui/web_panel.hpp"
 #include "ui/widget_mirror.hpp"
 #include "ui/wild_marks.hpp"
+#include "ui/button_pictures.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -33,7 +34,11 @@ void SetMinimised(Client& client, bool minimised) {
 
 void RunTimer(Client& client, TimerId id) {
     switch (id) {
-        case TimerId::Bong: Tick(client); break;
+        case TimerId::Bong:
+            Tick(client);
+            if (client.loop.snapshotDue && !client.terminated) WriteStateSnapshot(client);
+            client.loop.snapshotDue = false;
+            break;
         case TimerId::KeepAlive: KeepAliveTick(client); break;
         case TimerId::ReconnectWatch: ReconnectCountdownTick(client); break;
         case TimerId::ReconnectRetry:
@@ -69,8 +74,17 @@ void RunInput(Client& client, const InputEvent& event) {
         // Only a report: the window is already where the player dragged it.
     } else if (event.kind == InputKind::WindowMinimised || event.kind == InputKind::WindowRestored) {
         SetMinimised(client, event.kind == InputKind::WindowMinimised);
-    } else if (!HandleFrameInput(client, event) && !HandleWebPanelInput(client, event) &&
-               !HandlePlayerCardInput(client, event) && !HandleResultWindowsInput(client, event)) {
+    } else if (HandleFrameInput(client, event)) {
+        if (client.frame.exitRequested) {
+            client.frame.exitRequested = false;
+            InputEvent exit;
+            exit.kind = InputKind::Click;
+            exit.element = "AnNiu";
+            exit.index = kExitButton;
+            HandleInput(client, exit);
+        }
+    } else if (!HandleWebPanelInput(client, event) && !HandlePlayerCardInput(client, event) &&
+               !HandleResultWindowsInput(client, event)) {
         HandleInput(client, event);
     }
     if (!client.terminated) WriteStateSnapshot(client);
@@ -128,8 +142,9 @@ void OnSocketData(Client& client, std::span<const std::uint8_t> bytes) {
     if (client.conn.toProxy) {
         ProxyReceived(client, bytes);
         if (!client.terminated) WriteStateSnapshot(client);
-    } else {
-        AppendReceived(client, bytes);
+    } else if (!AppendReceived(client, bytes)) {
+        // A full ring means frames would be lost; the client cannot go on from there.
+        FailFatally(client, kReceiveOverflow);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "app/input_router.hpp"
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
 #include "hand/button_bar.hpp"
 #include "hand/table_input.hpp"
 #include "net/leave_dialogs.hpp"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "app/command_line.hpp"
 #include "app/start_up.hpp"
 #include "app/state_snapshot.hpp"

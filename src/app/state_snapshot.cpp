@@ -1,6 +1,6 @@
 #include "app/state_snapshot.hpp"
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "app/json_writer.hpp"
 #include "model/atomic_file.hpp"
 

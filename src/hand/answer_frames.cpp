@@ -1,6 +1,6 @@
 #include "hand/answer_frames.hpp"
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "model/claim_type.hpp"
 #include "net/frame_codec.hpp"
 

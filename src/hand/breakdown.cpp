@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/scene.hpp"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "chat/chat_line.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/restart_countdown.hpp"

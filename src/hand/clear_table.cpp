@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/table_geometry.hpp"
 
 namespace tarvex {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "chat/ini_file.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/scene.hpp"

@@ -1,7 +1,6 @@
 #include "hand/hand_reset.hpp"
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
 #include "hand/clear_table.hpp"
 #include "hand/offer.hpp"
 #include "hand/table_elements.hpp"

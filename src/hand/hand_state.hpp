@@ -18,6 +18,19 @@ inline constexpr std::int16_t kActing = 2;
 inline constexpr std::int16_t kTimedOut = 3;  // the countdown ran out; the client acts
 }  // namespace phase
 
+// Where the hand cycle stands.
+struct HandCycle {
+    std::int32_t HandNumber = 0;
+    Flag16 HandInProgress = kClear;
+    Flag16 TableResetDone = kClear;
+    bool handDealtThisRun = false;    // a new hand (command 4) has come since start-up
+    bool handStartedThisMatch = false;
+    Flag16 MustLeave = kClear;  // "stay" in the other-exit dialog: Start leaves instead
+    std::int16_t TurnSeconds = 8;
+    std::int16_t TimeoutCount = 0;
+    std::int16_t TimeoutLimit = 0;
+};
+
 struct InputState {
     // Seconds left on the countdown label; the turn and the restart countdown share it.
     std::int16_t CountdownSeconds = 0;

@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/new_hand.hpp"

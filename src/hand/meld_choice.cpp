@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "hand/answer_frames.hpp"
 #include "hand/offer.hpp"
 #include "hand/turn_countdown.hpp"
 #include "model/claim_type.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/layers.hpp"
 #include "ui/table_geometry.hpp"
 

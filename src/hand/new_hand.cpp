@@ -1,7 +1,6 @@
 #include "hand/new_hand.hpp"
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
 #include "hand/start_animations.hpp"
 #include "hand/clear_table.hpp"
 #include "hand/hand_records.hpp"

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "hand/answer_frames.hpp"
 #include "hand/meld_choice.hpp"
 #include "hand/turn_countdown.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/sound/sound_hooks.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/table_elements.hpp"
 #include "net/frame_codec.hpp"

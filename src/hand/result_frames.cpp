@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "hand/breakdown.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/restart_countdown.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "hand/breakdown.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/restart_countdown.hpp"

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "app/client.hpp"
-#include "app/events.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
+#include "core/pacing.hpp"
 #include "hand/offer.hpp"
-#include "app/lobby_link.hpp"
-#include "model/hand.hpp"
+#include "core/lobby_link.hpp"
+#include "ui/tile_images.hpp"
 #include "net/main_loop.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"

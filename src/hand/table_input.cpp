@@ -3,13 +3,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
 #include "hand/answer_frames.hpp"
 #include "hand/button_bar.hpp"
 #include "hand/offer.hpp"
 #include "hand/turn_countdown.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/layers.hpp"
 #include "ui/table_geometry.hpp"
 

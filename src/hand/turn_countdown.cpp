@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
-#include "app/lifecycle.hpp"
-#include "app/lobby_link.hpp"
+#include "core/client.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
 #include "hand/offer.hpp"
 #include "net/main_loop.hpp"
 #include "turn/discards.hpp"

@@ -1,22 +1,17 @@
 #pragma once
-// The hand of a view: sorting it and finding the local hand's tiles by their images.
-#include <cstdint>
+// The hand of a view: sorting its tiles and finding the local hand's tiles by their images.
+#include <array>
+
+#include "model/table_state.hpp"
 
 namespace tarvex {
 
-struct Client;
+// Sorts the first count hand slots of the record by suit (dots, characters, bamboo, honours) and
+// rank, puts the wild tiles first and recounts WildCount. Tiles only: states and images stay in
+// their slots. Returns each slot's tile as it was before, for redrawing only what changed.
+std::array<TileCode, kSlotCount> SortHandTiles(PlayerRecord& record, TileCode wildTile, int count);
 
-// Sorts the first count hand slots of the view by suit (dots, characters, bamboo, honours) and
-// rank, puts the wild tiles first, recounts WildCount and redraws the hand pictures. For the
-// local view with the wild tile known, only slots whose tile changed are redrawn.
-void SortHand(Client& client, int view, int count);
-
-// Gives tile image `image` the tile picture `picture` (0..179) and shows it. Out-of-range
-// values are ignored.
-void SetTilePicture(Client& client, int image, int picture);
-
-bool IsInOwnHand(const Client& client, int image);
-// The local hand slot that shows the image, or -1.
-int OwnHandSlotOf(const Client& client, int image);
+// The hand slot of the record that shows the image, or -1.
+int HandSlotOf(const PlayerRecord& record, int image);
 
 }  // namespace tarvex

@@ -1,6 +1,5 @@
 #include <array>
 
-#include "app/client.hpp"
 #include "model/hand.hpp"
 
 namespace tarvex {
@@ -8,12 +7,11 @@ namespace {
 
 int Suit(TileCode tile) { return SuitNibble(tile); }
 int Rank(TileCode tile) { return RankNibble(tile); }
-bool IsWild(const Client& client, TileCode tile) { return (tile & 0xFF) == client.table.WildTile; }
+bool IsWild(TileCode wildTile, TileCode tile) { return (tile & 0xFF) == wildTile; }
 
 }  // namespace
 
-void SortHand(Client& client, int view, int count) {
-    PlayerRecord& record = client.table.Players.at(static_cast<std::size_t>(view));
+std::array<TileCode, kSlotCount> SortHandTiles(PlayerRecord& record, TileCode wildTile, int count) {
     auto& slots = record.Slots;
     const int h = record.HandStart;
     const int end = h + count;  // one past the last sorted slot
@@ -28,7 +26,7 @@ void SortHand(Client& client, int view, int count) {
 
     record.WildCount = 0;
     for (int i = h; i < end; ++i) {
-        if (IsWild(client, slots[i].Tile)) ++record.WildCount;
+        if (IsWild(wildTile, slots[i].Tile)) ++record.WildCount;
     }
 
     // Tiles only; states and images stay in their slots.
@@ -46,23 +44,24 @@ void SortHand(Client& client, int view, int count) {
     // The wild tiles lie together now; move what sorts before them up and put them first.
     int firstWild = -1;
     for (int k = h; k < end; ++k) {
-        if (IsWild(client, slots[k].Tile)) {
+        if (IsWild(wildTile, slots[k].Tile)) {
             firstWild = k;
             break;
         }
     }
     if (firstWild >= 0) {
         for (int i = firstWild - 1; i >= h; --i) slots.at(i + record.WildCount).Tile = slots[i].Tile;
-        for (int i = h; i < h + record.WildCount; ++i) slots[i].Tile = client.table.WildTile;
+        for (int i = h; i < h + record.WildCount; ++i) slots[i].Tile = wildTile;
     }
 
-    const bool onlyChanged = view == 0 && client.table.WildTile > 0;
-    for (int i = h; i < end; ++i) {
-        if (onlyChanged && slots[i].Tile == before[i]) continue;
-        int picture = PictureIndex(slots[i].Tile, view);
-        if (view == 0) picture = PictureIndex(slots[i].Tile, kLocalHandSet);
-        SetTilePicture(client, slots[i].Image, picture);
+    return before;
+}
+
+int HandSlotOf(const PlayerRecord& record, int image) {
+    for (int i = record.HandStart; i < record.HandStart + record.HandCount && i < kSlotCount; ++i) {
+        if (i >= 0 && record.Slots[i].Image == image) return i;
     }
+    return -1;
 }
 
 }  // namespace tarvex

@@ -20,6 +20,14 @@ struct ReconnectState {
     int ReconnectAttempts = 0;
 };
 
+// Connection and login state.
+struct NetState {
+    bool LoggedIn = false;
+    bool LoginPending = false;
+    std::int16_t SeatedCount = 0;
+    bool Reconnected = false;
+};
+
 struct ConnectionState {
     Frame LoginFrame{};
     bool toProxy = false;  // arriving bytes go to the ProxyBuffer instead of the ReceiveRing

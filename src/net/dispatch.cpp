@@ -3,9 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "app/client.hpp"
-#include "app/lifecycle.hpp"
-#include "app/lobby_link.hpp"
+#include "core/client.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
+#include "chat/chat_receive.hpp"
 #include "hand/offer.hpp"
 #include "hand/result_frames.hpp"
 #include "hand/match_start.hpp"
@@ -47,6 +48,7 @@ void InstallCommandHandlers(DispatchTable& table) {
     h[cmd::kReveal] = HandleReveal;
     h[cmd::kOffer] = HandleOffer;
     h[cmd::kClaim] = HandleClaimFrame;
+    h[cmd::kChat] = HandleChatFrame;
 }
 
 void Dispatch(Client& client, const FrameHeader& header) {

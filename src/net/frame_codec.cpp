@@ -2,10 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/client.hpp"
-#include "app/lifecycle.hpp"
-#include "app/lobby_link.hpp"
-#include "chat/chat_receive.hpp"
+#include "core/client.hpp"
 #include "model/tile.hpp"
 #include "net/main_loop.hpp"
 
@@ -44,13 +41,10 @@ Frame EncodeHeader(const FrameHeader& header) {
     return frame;
 }
 
-void AppendReceived(Client& client, std::span<const std::uint8_t> bytes) {
-    if (!client.frames.ReceiveRing.Append(bytes)) {
-        // A full ring means frames would be lost; the client cannot go on from there.
-        FailFatally(client, "receive ring overflow");
-        return;
-    }
+bool AppendReceived(Client& client, std::span<const std::uint8_t> bytes) {
+    if (!client.frames.ReceiveRing.Append(bytes)) return false;
     ArmSlot(client, TickSlotId::Receive);
+    return true;
 }
 
 bool FrameAvailable(const Client& client) { return client.frames.ReceiveRing.Unread() >= kFrameSize; }
@@ -101,7 +95,6 @@ void ParseFrame(Client& client) {
         DecodeMatchPlayerName(frames);
     } else if (frames.Header.command == cmd::kChat) {
         DecodeChatText(client.gbk, frames);
-        ReceiveChatLine(client, frames.Header, frames.ReceivedChatText);
     }
 }
 

@@ -30,7 +30,10 @@ FrameHeader DecodeHeader(const Frame& frame);
 // Builds the frame of a header as a sender does (no chat text; echo pair left zero).
 Frame EncodeHeader(const FrameHeader& header);
 
-void AppendReceived(Client& client, std::span<const std::uint8_t> bytes);
+// Adds arriving bytes to the ReceiveRing. False when the ring cannot take them: frames would be
+// lost, which the caller treats as fatal (kReceiveOverflow).
+bool AppendReceived(Client& client, std::span<const std::uint8_t> bytes);
+inline constexpr const char* kReceiveOverflow = "receive ring overflow";
 bool FrameAvailable(const Client& client);
 void ParseFrame(Client& client);
 // Queues the frame of a header (for command 19 with OutgoingChatText). Returns false when

@@ -1,9 +1,8 @@
 #include "net/lobby_messages.hpp"
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
 #include "hand/clear_table.hpp"
-#include "app/lobby_link.hpp"
+#include "core/lobby_link.hpp"
 #include "net/leaving.hpp"
 #include "net/main_loop.hpp"
 #include "net/reconnect.hpp"

@@ -1,8 +1,8 @@
 #include "net/login.hpp"
 
-#include "app/client.hpp"
-#include "app/lifecycle.hpp"
-#include "app/lobby_link.hpp"
+#include "core/client.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
 #include "net/lobby_messages.hpp"
 #include "net/main_loop.hpp"
 #include "net/proxy.hpp"

@@ -1,10 +1,9 @@
 #include "net/main_loop.hpp"
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
-#include "app/lifecycle.hpp"
-#include "app/lobby_link.hpp"
-#include "app/state_snapshot.hpp"
+#include "core/client.hpp"
+#include "chat/chat_session.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/restart_countdown.hpp"
 #include "hand/clear_table.hpp"
@@ -91,7 +90,7 @@ void ReceiveStep(Client& client) {
         if (client.hand.HandInProgress) client.loop.LostTicks = 0;
         Dispatch(client, client.frames.Header);
         if (client.terminated) return;
-        WriteStateSnapshot(client);
+        client.loop.snapshotDue = true;
     }
     slot.counter = FrameAvailable(client) ? 1 : 0;
 }
@@ -155,13 +154,13 @@ void Tick(Client& client) {
     if (CountdownFires(client, TickSlotId::TurnCountdown)) {
         SlotOf(client, TickSlotId::TurnCountdown).lastStep = client.ports.timers->Now();
         TurnCountdownStep(client);
-        WriteStateSnapshot(client);
+        client.loop.snapshotDue = true;
     }
 
     if (CountdownFires(client, TickSlotId::RestartCountdown)) {
         SlotOf(client, TickSlotId::RestartCountdown).lastStep = client.ports.timers->Now();
         RestartCountdownStep(client);
-        WriteStateSnapshot(client);
+        client.loop.snapshotDue = true;
     }
 
     if (CounterFires(client, TickSlotId::ConnectionWatch)) {

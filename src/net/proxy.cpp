@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/client.hpp"
-#include "app/events.hpp"
-#include "app/lifecycle.hpp"
-#include "app/lobby_link.hpp"
+#include "core/client.hpp"
+#include "core/pacing.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
 #include "net/frame_codec.hpp"
 #include "net/lobby_messages.hpp"
 #include "net/login.hpp"
@@ -71,7 +71,7 @@ void Complete(Client& client, std::span<const std::uint8_t> following) {
     SendLoginFrame(client);
     StartTimerBong(client);
     // Game bytes that came in the same chunk as the end of the reply belong to the ring.
-    if (!following.empty()) AppendReceived(client, following);
+    if (!following.empty() && !AppendReceived(client, following)) FailFatally(client, kReceiveOverflow);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/layers.hpp"
 
 namespace tarvex {

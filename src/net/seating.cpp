@@ -2,16 +2,17 @@
 
 #include <stdexcept>
 
-#include "app/client.hpp"
-#include "app/events.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
+#include "core/pacing.hpp"
+#include "ui/sound/sound_session.hpp"
+#include "video/video_session.hpp"
 #include "hand/match_start.hpp"
 #include "hand/start_animations.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
 #include "ui/result_windows.hpp"
-#include "app/lifecycle.hpp"
-#include "app/lobby_link.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
 #include "model/tile.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/leaving.hpp"

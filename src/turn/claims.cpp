@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/client.hpp"
-#include "app/events.hpp"
+#include "core/client.hpp"
+#include "core/pacing.hpp"
 #include "model/claim_type.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "net/main_loop.hpp"
 #include "turn/restore.hpp"
 #include "ui/layers.hpp"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_stacking.hpp"
 

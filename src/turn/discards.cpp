@@ -3,11 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/client.hpp"
-#include "app/events.hpp"
-#include "app/hooks.hpp"
+#include "core/client.hpp"
+#include "core/pacing.hpp"
 #include "hand/offer.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "net/frame_codec.hpp"
 #include "turn/discard_row.hpp"
 #include "turn/draws.hpp"

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/client.hpp"
-#include "app/events.hpp"
-#include "model/hand.hpp"
+#include "core/client.hpp"
+#include "core/pacing.hpp"
+#include "ui/tile_images.hpp"
 #include "turn/discard_row.hpp"
 #include "turn/wild_tile.hpp"
 #include "ui/sound/sound_hooks.hpp"

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "hand/new_hand.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "turn/claims.hpp"
 #include "turn/discard_row.hpp"
 #include "turn/draws.hpp"

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/client.hpp"
-#include "model/hand.hpp"
+#include "core/client.hpp"
+#include "ui/tile_images.hpp"
 #include "net/frame_codec.hpp"
 #include "turn/draws.hpp"
 #include "ui/table_geometry.hpp"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/client.hpp"
-#include "model/hand.hpp"
+#include "core/client.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_stacking.hpp"
 

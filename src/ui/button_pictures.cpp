@@ -1,6 +1,6 @@
 #include "ui/button_pictures.hpp"
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/layers.hpp"
 
 namespace tarvex {

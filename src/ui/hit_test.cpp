@@ -2,8 +2,8 @@
 
 #include <tuple>
 
-#include "app/client.hpp"
-#include "model/hand.hpp"
+#include "core/client.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex {
 

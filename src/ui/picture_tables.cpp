@@ -1,6 +1,6 @@
 #include "ui/picture_tables.hpp"
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "model/tile.hpp"
 #include "ui/picture_catalogue.hpp"
 #include "ui/scene.hpp"

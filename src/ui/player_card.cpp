@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 
 namespace tarvex {
 namespace {

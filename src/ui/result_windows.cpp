@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "hand/hand_records.hpp"
 #include "ui/input_event.hpp"
 #include "ui/picture_tables.hpp"

@@ -1,6 +1,6 @@
 #include "ui/status_area.hpp"
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 
 namespace tarvex {
 namespace {

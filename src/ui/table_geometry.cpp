@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/layers.hpp"
 
 namespace tarvex {

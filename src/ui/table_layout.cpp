@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/layers.hpp"
 #include "ui/window_layout.hpp"
 

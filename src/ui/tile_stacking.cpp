@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/layers.hpp"
 
 namespace tarvex {

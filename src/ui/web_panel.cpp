@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 
 namespace tarvex {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/widget_mirror.hpp"
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/input_event.hpp"
 #include "ui/scene.hpp"
 

@@ -1,9 +1,7 @@
 #include "ui/window_frame.hpp"
 
-#include "app/client.hpp"
-#include "app/hooks.hpp"
-#include "app/input_router.hpp"
-#include "app/lobby_link.hpp"
+#include "core/client.hpp"
+#include "core/lobby_link.hpp"
 #include "hand/turn_countdown.hpp"
 
 namespace tarvex {
@@ -126,12 +124,8 @@ bool HandleFrameInput(Client& client, const InputEvent& event) {
                 break;
             case InputKind::Click:
                 if (event.element == "ImgClose") {
-                    // The same as the button bar's 退出.
-                    InputEvent exit;
-                    exit.kind = InputKind::Click;
-                    exit.element = "AnNiu";
-                    exit.index = 8;
-                    HandleInput(client, exit);
+                    // The same as the button bar's 退出; the input router sends that click on.
+                    frame.exitRequested = true;
                 } else if (!client.scene.table.minimized) {
                     client.scene.table.minimized = true;
                     WindowMinimised(client);

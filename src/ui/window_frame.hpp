@@ -41,6 +41,7 @@ struct WindowFrame {
     // Requests to the shell, taken and cleared by the renderer: start a native window move,
     // raise the window once, give the chat line the focus.
     bool moveRequested = false;
+    bool exitRequested = false;  // the close button was clicked: the button bar's 退出 follows
     bool raiseRequested = false;
     bool focusChat = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "fakes.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "model/tile.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/table_window.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "app/events.hpp"
 #include "net/frame.hpp"
 

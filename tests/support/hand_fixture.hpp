@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "fakes.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
 #include "ui/picture_tables.hpp"

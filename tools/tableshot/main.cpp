@@ -15,8 +15,8 @@
 #include <set>
 #include <string>
 
-#include "app/client.hpp"
-#include "model/hand.hpp"
+#include "core/client.hpp"
+#include "ui/tile_images.hpp"
 #include "net/leave_dialogs.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/floating_windows.hpp"

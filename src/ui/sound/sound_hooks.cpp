@@ -1,6 +1,6 @@
 #include "ui/sound/sound_hooks.hpp"
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 
 namespace tarvex {
 

@@ -10,7 +10,7 @@
 #include "app/state_snapshot.hpp"
 #include "fakes.hpp"
 #include "model/atomic_file.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "net/main_loop.hpp"
 #include "ui/status_area.hpp"
 

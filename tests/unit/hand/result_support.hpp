@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "fakes.hpp"
 #include "net/main_loop.hpp"
 #include "ui/picture_tables.hpp"

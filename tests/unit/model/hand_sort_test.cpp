@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fakes.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex {
 namespace {

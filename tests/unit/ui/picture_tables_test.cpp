@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "fakes.hpp"
-#include "model/hand.hpp"
+#include "ui/tile_images.hpp"
 #include "model/tile.hpp"
 #include "ui/picture_catalogue.hpp"
 #include "ui/picture_tables.hpp"

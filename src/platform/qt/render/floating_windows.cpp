@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "app/events.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/scene_painter.hpp"

@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "app/events.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/scene_painter.hpp"

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "app/client.hpp"
+#include "core/client.hpp"
 #include "app/events.hpp"
 #include "platform/qt/qt_ports.hpp"
 

@@ -10,7 +10,8 @@
 
 #include "hand/hand_state.hpp"
 #include "hand/match_start.hpp"
-#include "app/command_line.hpp"
+#include "core/event_gate.hpp"
+#include "core/launch_parameters.hpp"
 #include "hand/offer_state.hpp"
 #include "model/flags.hpp"
 #include "model/table_state.hpp"
@@ -32,39 +33,6 @@
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
-
-// Connection and login state.
-struct NetState {
-    bool LoggedIn = false;
-    bool LoginPending = false;
-    std::int16_t SeatedCount = 0;
-    bool Reconnected = false;
-};
-
-// Where the hand cycle stands.
-struct HandCycle {
-    std::int32_t HandNumber = 0;
-    Flag16 HandInProgress = kClear;
-    Flag16 TableResetDone = kClear;
-    bool handDealtThisRun = false;    // a new hand (command 4) has come since start-up
-    bool handStartedThisMatch = false;
-    Flag16 MustLeave = kClear;  // "stay" in the other-exit dialog: Start leaves instead
-    std::int16_t TurnSeconds = 8;
-    std::int16_t TimeoutCount = 0;
-    std::int16_t TimeoutLimit = 0;
-};
-
-using HeldEvent = std::variant<WindowMessage, InputEvent>;
-
-// What runs while the core pauses: bytes (and a close) still reach the socket side; input and
-// window messages wait here and run in order once the paused event has returned; a timer that
-// fired during the pause runs once after them.
-struct EventGate {
-    int pauseDepth = 0;
-    int depth = 0;  // events being handled, nested through WaitSeconds
-    std::deque<HeldEvent> held;
-    std::vector<TimerId> heldTimers;
-};
 
 struct Client {
     explicit Client(Ports ports);

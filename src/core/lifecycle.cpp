@@ -1,7 +1,7 @@
-#include "app/lifecycle.hpp"
+#include "core/lifecycle.hpp"
 
-#include "app/client.hpp"
-#include "app/lobby_link.hpp"
+#include "core/client.hpp"
+#include "core/lobby_link.hpp"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
-#include "app/lobby_link.hpp"
+#include "core/lobby_link.hpp"
 
-#include "app/client.hpp"
-#include "app/lifecycle.hpp"
+#include "core/client.hpp"
+#include "core/lifecycle.hpp"
 
 namespace tarvex {
 
