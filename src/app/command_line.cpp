@@ -77,8 +77,11 @@ std::optional<LaunchParameters> ParseCommandLine(std::string_view line, std::str
     const auto proxyType = ParseInt16(fields[5]);
     const auto proxyPort = ParseInt16(fields[7]);
     // A negative port would wrap round to some other port; no lobby passes one on purpose.
-    const auto badPort = [](const std::optional<std::int16_t>& value) { return !value || *value < 0; };
-    if (badPort(port)) return refuse("field 4, the server port, is not a port (0..32767): '" + fields[3] + "'");
+    const auto badPort = [](const std::optional<std::int16_t>& value) {
+        return !value || *value < 0;
+    };
+    if (badPort(port))
+        return refuse("field 4, the server port, is not a port (0..32767): '" + fields[3] + "'");
     if (!proxyType) return refuse("field 6, the proxy type, is not a number: '" + fields[5] + "'");
     if (badPort(proxyPort)) {
         return refuse("field 8, the proxy port, is not a port (0..32767): '" + fields[7] + "'");

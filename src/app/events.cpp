@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-#include "core/client.hpp"
 #include "app/input_router.hpp"
 #include "app/state_snapshot.hpp"
+#include "core/client.hpp"
 #include "core/lifecycle.hpp"
 #include "net/frame_codec.hpp"
 #include "net/lobby_messages.hpp"
 #include "net/login.hpp"
 #include "net/main_loop.hpp"
-#include "ui/player_card.hpp"
-#include "ui/result_windows.hpp"
 #include "net/proxy.hpp"
 #include "net/reconnect.hpp"
+#include "ui/button_pictures.hpp"
+#include "ui/player_card.hpp"
+#include "ui/result_windows.hpp"
 #include "ui/web_panel.hpp"
 #include "ui/widget_mirror.hpp"
 #include "ui/wild_marks.hpp"
-#include "ui/button_pictures.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -28,8 +28,10 @@ namespace {
 void SetMinimised(Client& client, bool minimised) {
     if (client.scene.table.minimized == minimised) return;
     client.scene.table.minimized = minimised;
-    if (minimised) WindowMinimised(client);
-    else WindowRestored(client);
+    if (minimised)
+        WindowMinimised(client);
+    else
+        WindowRestored(client);
 }
 
 void RunTimer(Client& client, TimerId id) {
@@ -39,8 +41,12 @@ void RunTimer(Client& client, TimerId id) {
             if (client.loop.snapshotDue && !client.terminated) WriteStateSnapshot(client);
             client.loop.snapshotDue = false;
             break;
-        case TimerId::KeepAlive: KeepAliveTick(client); break;
-        case TimerId::ReconnectWatch: ReconnectCountdownTick(client); break;
+        case TimerId::KeepAlive:
+            KeepAliveTick(client);
+            break;
+        case TimerId::ReconnectWatch:
+            ReconnectCountdownTick(client);
+            break;
         case TimerId::ReconnectRetry:
             ReconnectAttemptTick(client);
             if (!client.terminated) WriteStateSnapshot(client);
@@ -72,7 +78,8 @@ void RunInput(Client& client, const InputEvent& event) {
     MirrorWidgetInput(client, event);
     if (event.kind == InputKind::WindowMoved) {
         // Only a report: the window is already where the player dragged it.
-    } else if (event.kind == InputKind::WindowMinimised || event.kind == InputKind::WindowRestored) {
+    } else if (event.kind == InputKind::WindowMinimised ||
+               event.kind == InputKind::WindowRestored) {
         SetMinimised(client, event.kind == InputKind::WindowMinimised);
     } else if (HandleFrameInput(client, event)) {
         if (client.frame.exitRequested) {
@@ -90,24 +97,30 @@ void RunInput(Client& client, const InputEvent& event) {
     if (!client.terminated) WriteStateSnapshot(client);
 }
 
-bool Paused(const Client& client) { return client.gate.pauseDepth > 0; }
+bool Paused(const Client& client) {
+    return client.gate.pauseDepth > 0;
+}
 
 // Held events run once the pause is over and the event that paused has returned.
 void FlushHeld(Client& client) {
-    while (!client.terminated && !Paused(client) && client.gate.depth == 0 && !client.gate.held.empty()) {
+    while (!client.terminated && !Paused(client) && client.gate.depth == 0 &&
+           !client.gate.held.empty()) {
         HeldEvent event = std::move(client.gate.held.front());
         client.gate.held.pop_front();
         ++client.gate.depth;
         std::visit(
             [&](auto& e) {
                 using T = std::decay_t<decltype(e)>;
-                if constexpr (std::is_same_v<T, WindowMessage>) RunWindowMessage(client, e);
-                else RunInput(client, e);
+                if constexpr (std::is_same_v<T, WindowMessage>)
+                    RunWindowMessage(client, e);
+                else
+                    RunInput(client, e);
             },
             event);
         --client.gate.depth;
     }
-    while (!client.terminated && !Paused(client) && client.gate.depth == 0 && !client.gate.heldTimers.empty()) {
+    while (!client.terminated && !Paused(client) && client.gate.depth == 0 &&
+           !client.gate.heldTimers.empty()) {
         const TimerId id = client.gate.heldTimers.front();
         client.gate.heldTimers.erase(client.gate.heldTimers.begin());
         ++client.gate.depth;
@@ -118,7 +131,7 @@ void FlushHeld(Client& client) {
 
 // Counts nesting so held events wait for the outermost event to return.
 class EventScope {
-public:
+  public:
     explicit EventScope(Client& client) : client_(client) { ++client_.gate.depth; }
     ~EventScope() {
         // The wild marks follow whatever the event did to the local hand.
@@ -129,7 +142,7 @@ public:
     EventScope(const EventScope&) = delete;
     EventScope& operator=(const EventScope&) = delete;
 
-private:
+  private:
     Client& client_;
 };
 
@@ -194,6 +207,8 @@ void PauseSeconds(Client& client, double seconds) {
     if (client.gate.depth == 0) FlushHeld(client);
 }
 
-void WaitSeconds(Client& client, double seconds) { client.ports.timers->RunEventsFor(seconds); }
+void WaitSeconds(Client& client, double seconds) {
+    client.ports.timers->RunEventsFor(seconds);
+}
 
 }  // namespace tarvex

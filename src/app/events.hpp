@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <span>
 
+#include "core/pacing.hpp"
 #include "platform/ports/timers.hpp"
 #include "platform/ports/window_bus.hpp"
 #include "ui/input_event.hpp"
-#include "core/pacing.hpp"
 
 namespace tarvex {
 

@@ -16,10 +16,10 @@ void HandleInput(Client& client, const InputEvent& event) {
             CloseTableWindow(client);
             return;
         }
-        const bool escape =
-            event.kind == InputKind::KeyDown && (event.key == kKeyEscape || event.key == kVirtualKeyEscape);
-        const bool exitButton =
-            event.kind == InputKind::Click && event.element == "AnNiu" && event.index == kExitButton;
+        const bool escape = event.kind == InputKind::KeyDown &&
+                            (event.key == kKeyEscape || event.key == kVirtualKeyEscape);
+        const bool exitButton = event.kind == InputKind::Click && event.element == "AnNiu" &&
+                                event.index == kExitButton;
         if (escape || exitButton) {
             ToggleExitDialog(client);
             return;

@@ -9,7 +9,7 @@
 namespace tarvex {
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -30,7 +30,7 @@ public:
     }
     const std::string& Text() const { return out_; }
 
-private:
+  private:
     void Separate();
     std::string out_;
     std::vector<bool> first_;  // per open container: nothing written yet

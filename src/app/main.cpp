@@ -8,18 +8,18 @@
 #include <memory>
 #include <string>
 
-#include "core/client.hpp"
 #include "app/command_line.hpp"
 #include "app/start_up.hpp"
 #include "app/state_snapshot.hpp"
-#include "ui/picture_tables.hpp"
+#include "core/client.hpp"
 #include "platform/qt/input_script.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/qt_shell.hpp"
-#include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/floating_windows.hpp"
+#include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/table_window.hpp"
 #include "platform/qt/render/web_panel_view.hpp"
+#include "ui/picture_tables.hpp"
 
 int main(int argc, char* argv[]) {
     // Asked by a person at a terminal: answered before any window or lock is touched.
@@ -81,7 +81,8 @@ int main(int argc, char* argv[]) {
     qt::FloatingWindows floating(*client, link, &window);
     window.SetAfterRaise([&floating] { floating.RaiseShown(); });
     // Unattended runs may click and type through a named pipe; see input_script.hpp.
-    qt::InputScript script(window, client->layout, QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
+    qt::InputScript script(window, client->layout,
+                           QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
     link.Attach(client.get(), [&] {
         window.SyncWithScene();
         floating.Sync();

@@ -1,12 +1,10 @@
 #include "app/start_up.hpp"
 
-#include "core/client.hpp"
 #include "app/command_line.hpp"
-#include "ui/sound/sound_session.hpp"
-#include "video/video_session.hpp"
-#include "hand/hand_reset.hpp"
+#include "core/client.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
+#include "hand/hand_reset.hpp"
 #include "net/frame_codec.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/login.hpp"
@@ -14,8 +12,10 @@
 #include "net/seat_display.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/status_area.hpp"
 #include "ui/window_layout.hpp"
+#include "video/video_session.hpp"
 
 namespace tarvex {
 namespace {
@@ -102,8 +102,10 @@ bool StartUp(Client& client, const std::string& commandLine) {
     StopTimerBong(client);
     client.conn.toProxy = false;
     if (!BuildLoginFrame(client)) {
-        client.ports.process->Log("bad command line: the user name (field 1) must be written in "
-                                  "single bytes: '" + client.launch.userName + "'");
+        client.ports.process->Log(
+            "bad command line: the user name (field 1) must be written in "
+            "single bytes: '" +
+            client.launch.userName + "'");
         return Fail(client);
     }
     ShowLocation(client);

@@ -1,7 +1,7 @@
 #include "app/state_snapshot.hpp"
 
-#include "core/client.hpp"
 #include "app/json_writer.hpp"
+#include "core/client.hpp"
 #include "model/atomic_file.hpp"
 
 namespace tarvex {
@@ -103,7 +103,8 @@ void WriteHand(JsonWriter& j, const Client& c) {
     j.Key("PairFan").BeginArray();
     for (const std::int16_t v : r.PairFan) j.Value(I{v});
     j.EndArray();
-    j.Field("RestartCountdownOn", c.loop.slots.at(static_cast<std::size_t>(TickSlotId::RestartCountdown)).armed);
+    j.Field("RestartCountdownOn",
+            c.loop.slots.at(static_cast<std::size_t>(TickSlotId::RestartCountdown)).armed);
     j.EndObject();
 }
 
@@ -126,7 +127,11 @@ void WriteNet(JsonWriter& j, const Client& c) {
     j.Key("net").BeginObject();
     j.Field("LoggedIn", c.net.LoggedIn);
     j.Field("LoginPending", c.net.LoginPending);
-    j.Key("EchoPair").BeginArray().Value(I{c.frames.EchoPair[0]}).Value(I{c.frames.EchoPair[1]}).EndArray();
+    j.Key("EchoPair")
+        .BeginArray()
+        .Value(I{c.frames.EchoPair[0]})
+        .Value(I{c.frames.EchoPair[1]})
+        .EndArray();
     j.Field("SeatedCount", I{c.net.SeatedCount});
     j.Field("Reconnected", c.net.Reconnected);
     j.Field("FramesReceived", static_cast<std::int64_t>(c.frames.parsedFrames));
@@ -158,7 +163,10 @@ void WriteImages(JsonWriter& j, const SceneWindow& table) {
     for (const Element& e : table.FindFamily("MJ_Image")->items) {
         j.BeginObject();
         j.Field("visible", e.visible).Field("picture", I{e.picture});
-        j.Field("left", e.left).Field("top", e.top).Field("width", e.width).Field("height", e.height);
+        j.Field("left", e.left)
+            .Field("top", e.top)
+            .Field("width", e.width)
+            .Field("height", e.height);
         j.Field("z", I{e.z});
         j.Field("wild", e.wildMark);
         j.EndObject();
@@ -197,7 +205,10 @@ void WriteFloating(JsonWriter& j, const Scene& scene) {
     for (const SceneWindow& w : scene.floating) {
         j.Key(w.Name()).BeginObject();
         j.Field("visible", w.visible);
-        j.Field("left", w.left).Field("top", w.top).Field("width", w.width).Field("height", w.height);
+        j.Field("left", w.left)
+            .Field("top", w.top)
+            .Field("width", w.width)
+            .Field("height", w.height);
         WriteElements(j, w, false);
         j.EndObject();
     }
@@ -221,7 +232,8 @@ std::string StateSnapshotJson(const Client& c) {
     WriteElements(j, c.scene.table, true);
     WriteFloating(j, c.scene);
     j.Key("dialogs").BeginArray();
-    for (const auto& [title, text] : c.dialogsShown) j.BeginObject().Field("title", title).Field("text", text).EndObject();
+    for (const auto& [title, text] : c.dialogsShown)
+        j.BeginObject().Field("title", title).Field("text", text).EndObject();
     j.EndArray();
     j.EndObject();
     return j.Text();

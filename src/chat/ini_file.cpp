@@ -19,7 +19,9 @@ std::string_view Trim(std::string_view s) {
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+               const auto lower = [](char c) {
+                   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -55,7 +57,8 @@ struct SectionSpan {
     std::size_t end = 0;     // one past its last line
 };
 
-std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines, std::string_view section) {
+std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines,
+                                       std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = SectionOf(lines[i]);
         if (!name || !SameName(*name, section)) continue;
@@ -66,7 +69,8 @@ std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines, st
     return std::nullopt;
 }
 
-std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, SectionSpan span, std::string_view key) {
+std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, SectionSpan span,
+                                   std::string_view key) {
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         const auto name = KeyOf(lines[i]);
         if (name && SameName(*name, key)) return i;
@@ -124,7 +128,8 @@ std::string classIniFile::ValueIn(const std::vector<std::string>& lines, std::st
     const std::string& line = lines[*at];
     std::string_view value = Trim(std::string_view(line).substr(line.find('=') + 1));
     // The reader of such files drops one pair of quotes around a value.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     // The limit counts the file's own (GBK) characters; a two-byte character is not split.
@@ -143,7 +148,8 @@ std::string classIniFile::ValueIn(const std::vector<std::string>& lines, std::st
     return std::string(Trim(text));
 }
 
-bool classIniFile::WriteIniKey(std::string_view section, std::string_view key, std::string_view value) {
+bool classIniFile::WriteIniKey(std::string_view section, std::string_view key,
+                               std::string_view value) {
     std::vector<std::string> lines = ReadLines();
     const std::string entry = std::string(key) + "=" + std::string(value);
     const auto span = FindSection(lines, section);
@@ -164,8 +170,8 @@ bool classIniFile::WriteIniKey(std::string_view section, std::string_view key, s
     return WriteLines(lines);
 }
 
-bool classIniFile::WriteIniSection(std::string_view section,
-                                   const std::vector<std::pair<std::string, std::string>>& entries) {
+bool classIniFile::WriteIniSection(
+    std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries) {
     std::vector<std::string> lines = ReadLines();
     std::vector<std::string> block;
     block.push_back(SectionHeader(section));

@@ -11,7 +11,7 @@ namespace tarvex {
 
 // Keeps the name the program's callers know it by.
 class classIniFile {  // NOLINT(readability-identifier-naming)
-public:
+  public:
     explicit classIniFile(const GbkCodec& gbk, std::string fileName = {})
         : INIFileName(std::move(fileName)), gbk_(gbk) {}
 
@@ -32,7 +32,7 @@ public:
     bool DelIniKey(std::string_view section, std::string_view key);
     bool DelIniSec(std::string_view section);
 
-private:
+  private:
     std::vector<std::string> ReadLines() const;
     std::string ValueIn(const std::vector<std::string>& lines, std::string_view section,
                         std::string_view key) const;

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "hand/hand_state.hpp"
-#include "hand/match_start.hpp"
 #include "core/event_gate.hpp"
 #include "core/launch_parameters.hpp"
+#include "hand/hand_state.hpp"
+#include "hand/match_start.hpp"
 #include "hand/offer_state.hpp"
 #include "model/flags.hpp"
 #include "model/table_state.hpp"
@@ -22,8 +22,8 @@
 #include "net/main_loop.hpp"
 #include "net/seat_profile.hpp"
 #include "platform/ports/ports.hpp"
-#include "turn/turn_state.hpp"
 #include "turn/claims.hpp"
+#include "turn/turn_state.hpp"
 #include "ui/input_event.hpp"
 #include "ui/layout_state.hpp"
 #include "ui/picture_tables.hpp"

@@ -5,7 +5,9 @@
 
 namespace tarvex {
 
-bool FindLobby(Client& client) { return client.ports.bus->FindWindow(client.lobbyTitle); }
+bool FindLobby(Client& client) {
+    return client.ports.bus->FindWindow(client.lobbyTitle);
+}
 
 namespace {
 
@@ -18,9 +20,13 @@ bool SendSystemCommand(Client& client, std::int32_t command) {
 
 }  // namespace
 
-bool RestoreLobby(Client& client) { return SendSystemCommand(client, kScRestore); }
+bool RestoreLobby(Client& client) {
+    return SendSystemCommand(client, kScRestore);
+}
 
-bool MinimizeLobby(Client& client) { return SendSystemCommand(client, kScMinimize); }
+bool MinimizeLobby(Client& client) {
+    return SendSystemCommand(client, kScMinimize);
+}
 
 void EndWithoutLobby(Client& client) {
     if (!client.terminated) {

@@ -11,7 +11,8 @@ bool FindLobby(Client& client);
 // ends the client.
 bool RestoreLobby(Client& client);
 bool MinimizeLobby(Client& client);
-bool PostToLobby(Client& client, std::int32_t message, std::int32_t wParam = 0, std::int32_t lParam = 0);
+bool PostToLobby(Client& client, std::int32_t message, std::int32_t wParam = 0,
+                 std::int32_t lParam = 0);
 // The client never runs without its lobby: it ends, saying on its error stream which window it
 // looked for.
 void EndWithoutLobby(Client& client);

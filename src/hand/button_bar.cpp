@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "core/client.hpp"
 #include "chat/chat_line.hpp"
+#include "core/client.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/restart_countdown.hpp"
 #include "hand/table_elements.hpp"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/client.hpp"
 #include "chat/ini_file.hpp"
+#include "core/client.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/scene.hpp"
 

@@ -77,7 +77,9 @@ void PrepareNextHand(Client& client, bool resetRings) {
     client.hand.TableResetDone = kSet;
 }
 
-void BuildTable(Client& client) { ClearTable(client); }
+void BuildTable(Client& client) {
+    ClearTable(client);
+}
 
 void SetUpTableState(Client& client) {
     ResetHandState(client);

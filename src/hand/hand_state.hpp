@@ -23,7 +23,7 @@ struct HandCycle {
     std::int32_t HandNumber = 0;
     Flag16 HandInProgress = kClear;
     Flag16 TableResetDone = kClear;
-    bool handDealtThisRun = false;    // a new hand (command 4) has come since start-up
+    bool handDealtThisRun = false;  // a new hand (command 4) has come since start-up
     bool handStartedThisMatch = false;
     Flag16 MustLeave = kClear;  // "stay" in the other-exit dialog: Start leaves instead
     std::int16_t TurnSeconds = 8;
@@ -34,7 +34,7 @@ struct HandCycle {
 struct InputState {
     // Seconds left on the countdown label; the turn and the restart countdown share it.
     std::int16_t CountdownSeconds = 0;
-    Flag16 BossMode = kClear;  // the table was hidden with F1
+    Flag16 BossMode = kClear;    // the table was hidden with F1
     Flag16 MayDiscard = kClear;  // -1 while a click on a hand tile discards it
     std::int16_t InputPhase = phase::kAnswered;
     // Alt then C opens the chat window: the first key sets one flag, the second the other.

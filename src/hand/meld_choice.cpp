@@ -7,9 +7,9 @@
 #include "hand/offer.hpp"
 #include "hand/turn_countdown.hpp"
 #include "model/claim_type.hpp"
-#include "ui/tile_images.hpp"
 #include "ui/layers.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex {
 namespace {

@@ -1,20 +1,21 @@
 #include "hand/new_hand.hpp"
 
 #include "core/client.hpp"
-#include "hand/start_animations.hpp"
 #include "hand/clear_table.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/offer.hpp"
-#include "ui/result_windows.hpp"
+#include "hand/start_animations.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/seat_display.hpp"
+#include "ui/result_windows.hpp"
 
 namespace tarvex {
 
 std::int16_t WallFrontFor(int dealerView, const std::array<std::int16_t, 4>& dice) {
     const int side = ((dealerView + 13 - dice[0] - dice[1]) % 4 + 4) % 4;
-    return static_cast<std::int16_t>((2 * (dice[0] + dice[1] + dice[2] + dice[3] + 17 * side)) % 136);
+    return static_cast<std::int16_t>((2 * (dice[0] + dice[1] + dice[2] + dice[3] + 17 * side)) %
+                                     136);
 }
 
 void HandleNewHand(Client& client, const FrameHeader& header) {

@@ -6,11 +6,11 @@
 #include "hand/answer_frames.hpp"
 #include "hand/meld_choice.hpp"
 #include "hand/turn_countdown.hpp"
-#include "ui/tile_images.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/sound/sound_hooks.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex {
 namespace {

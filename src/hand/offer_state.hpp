@@ -20,7 +20,7 @@ inline constexpr int kCount = 5;
 inline constexpr std::int16_t kOffered = 2;
 inline constexpr std::uint8_t kWinDialogIdle = 1;  // the win confirmation's dialog state
 inline constexpr std::uint8_t kWinDialogOpen = 2;  // OfferedOps value of a lit button
-inline constexpr int kChowChoiceCount = 6;   // Chi 0..5: two tiles per option
+inline constexpr int kChowChoiceCount = 6;         // Chi 0..5: two tiles per option
 inline constexpr int kKongCandidateLimit = 10;
 
 struct OfferState {

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "core/client.hpp"
+#include "core/lobby_link.hpp"
 #include "core/pacing.hpp"
 #include "hand/offer.hpp"
-#include "core/lobby_link.hpp"
-#include "ui/tile_images.hpp"
 #include "net/main_loop.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/sound/sound_hooks.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
 
 namespace tarvex {

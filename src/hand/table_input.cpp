@@ -8,9 +8,9 @@
 #include "hand/button_bar.hpp"
 #include "hand/offer.hpp"
 #include "hand/turn_countdown.hpp"
-#include "ui/tile_images.hpp"
 #include "ui/layers.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex {
 namespace {

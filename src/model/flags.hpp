@@ -8,6 +8,8 @@ using Flag16 = std::int16_t;
 inline constexpr Flag16 kSet = -1;
 inline constexpr Flag16 kClear = 0;
 
-constexpr Flag16 ToFlag(bool value) { return value ? kSet : kClear; }
+constexpr Flag16 ToFlag(bool value) {
+    return value ? kSet : kClear;
+}
 
 }  // namespace tarvex

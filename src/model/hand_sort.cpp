@@ -5,9 +5,15 @@
 namespace tarvex {
 namespace {
 
-int Suit(TileCode tile) { return SuitNibble(tile); }
-int Rank(TileCode tile) { return RankNibble(tile); }
-bool IsWild(TileCode wildTile, TileCode tile) { return (tile & 0xFF) == wildTile; }
+int Suit(TileCode tile) {
+    return SuitNibble(tile);
+}
+int Rank(TileCode tile) {
+    return RankNibble(tile);
+}
+bool IsWild(TileCode wildTile, TileCode tile) {
+    return (tile & 0xFF) == wildTile;
+}
 
 }  // namespace
 
@@ -50,7 +56,8 @@ std::array<TileCode, kSlotCount> SortHandTiles(PlayerRecord& record, TileCode wi
         }
     }
     if (firstWild >= 0) {
-        for (int i = firstWild - 1; i >= h; --i) slots.at(i + record.WildCount).Tile = slots[i].Tile;
+        for (int i = firstWild - 1; i >= h; --i)
+            slots.at(i + record.WildCount).Tile = slots[i].Tile;
         for (int i = h; i < h + record.WildCount; ++i) slots[i].Tile = wildTile;
     }
 

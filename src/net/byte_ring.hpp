@@ -15,7 +15,7 @@ inline constexpr std::size_t kRingSize = 128 * kFrameSize;  // 34816
 static_assert(kRingSize % kFrameSize == 0, "frames must never straddle the end of a ring");
 
 class ByteRing {
-public:
+  public:
     std::size_t Unread() const { return (write_ + kRingSize - read_) % kRingSize; }
     bool Empty() const { return read_ == write_; }
     // Bytes that fit before the write position would run into the read position.
@@ -39,7 +39,7 @@ public:
     std::uint32_t ReadPosition() const { return static_cast<std::uint32_t>(read_); }
     std::uint32_t WritePosition() const { return static_cast<std::uint32_t>(write_); }
 
-private:
+  private:
     std::array<std::uint8_t, kRingSize> bytes_{};
     std::size_t read_ = 0;
     std::size_t write_ = 0;

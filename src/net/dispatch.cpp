@@ -3,24 +3,24 @@
 #include <exception>
 #include <string>
 
+#include "chat/chat_receive.hpp"
 #include "core/client.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
-#include "chat/chat_receive.hpp"
-#include "hand/offer.hpp"
-#include "hand/result_frames.hpp"
 #include "hand/match_start.hpp"
 #include "hand/new_hand.hpp"
+#include "hand/offer.hpp"
+#include "hand/result_frames.hpp"
 #include "net/leaving.hpp"
 #include "net/login.hpp"
 #include "net/reconnect.hpp"
 #include "net/seating.hpp"
+#include "turn/claims.hpp"
 #include "turn/discards.hpp"
 #include "turn/draws.hpp"
 #include "turn/restore.hpp"
 #include "turn/reveal.hpp"
 #include "turn/wild_tile.hpp"
-#include "turn/claims.hpp"
 
 namespace tarvex {
 

@@ -8,7 +8,9 @@
 
 namespace tarvex {
 
-std::uint8_t FrameByte(const Frame& frame, std::size_t offset) { return frame.at(offset); }
+std::uint8_t FrameByte(const Frame& frame, std::size_t offset) {
+    return frame.at(offset);
+}
 
 FrameHeader DecodeHeader(const Frame& frame) {
     FrameHeader header;
@@ -47,7 +49,9 @@ bool AppendReceived(Client& client, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool FrameAvailable(const Client& client) { return client.frames.ReceiveRing.Unread() >= kFrameSize; }
+bool FrameAvailable(const Client& client) {
+    return client.frames.ReceiveRing.Unread() >= kFrameSize;
+}
 
 namespace {
 
@@ -130,7 +134,9 @@ Frame TakeOutgoingFrame(Client& client) {
     return frame;
 }
 
-bool OutgoingFramePending(const Client& client) { return client.frames.SendRing.Unread() >= kFrameSize; }
+bool OutgoingFramePending(const Client& client) {
+    return client.frames.SendRing.Unread() >= kFrameSize;
+}
 
 void ResetRings(Client& client) {
     client.frames.ReceiveRing.Reset();

@@ -8,7 +8,9 @@
 namespace tarvex {
 namespace {
 
-iconv_t Handle(void* h) { return static_cast<iconv_t>(h); }
+iconv_t Handle(void* h) {
+    return static_cast<iconv_t>(h);
+}
 
 // Converts one complete character; false when iconv refuses it.
 bool ConvertOne(void* handle, const char* in, std::size_t inLen, std::string& out) {
@@ -17,7 +19,8 @@ bool ConvertOne(void* handle, const char* in, std::size_t inLen, std::string& ou
     char* src = const_cast<char*>(in);
     char* dst = buffer.data();
     std::size_t dstLeft = buffer.size();
-    if (iconv(Handle(handle), &src, &inLen, &dst, &dstLeft) == static_cast<std::size_t>(-1) || inLen != 0) {
+    if (iconv(Handle(handle), &src, &inLen, &dst, &dstLeft) == static_cast<std::size_t>(-1) ||
+        inLen != 0) {
         return false;
     }
     out.append(buffer.data(), buffer.size() - dstLeft);
@@ -26,8 +29,7 @@ bool ConvertOne(void* handle, const char* in, std::size_t inLen, std::string& ou
 
 }  // namespace
 
-GbkCodec::GbkCodec()
-    : toUtf8_(iconv_open("UTF-8", "CP936")), toGbk_(iconv_open("CP936", "UTF-8")) {
+GbkCodec::GbkCodec() : toUtf8_(iconv_open("UTF-8", "CP936")), toGbk_(iconv_open("CP936", "UTF-8")) {
     if (toUtf8_ == reinterpret_cast<void*>(-1) || toGbk_ == reinterpret_cast<void*>(-1)) {
         throw std::runtime_error("the C library has no GBK (CP936) converter");
     }

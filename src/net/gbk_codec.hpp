@@ -8,7 +8,7 @@
 namespace tarvex {
 
 class GbkCodec {
-public:
+  public:
     GbkCodec();
     ~GbkCodec();
     GbkCodec(const GbkCodec&) = delete;
@@ -18,13 +18,14 @@ public:
     std::string Decode(std::span<const std::uint8_t> gbk) const;
     std::string Decode(std::string_view gbk) const;
     // One character: a single byte below 0x80, or a lead and a trail byte. Appends UTF-8.
-    void DecodeCharacter(std::uint8_t lead, std::uint8_t trail, bool twoBytes, std::string& out) const;
+    void DecodeCharacter(std::uint8_t lead, std::uint8_t trail, bool twoBytes,
+                         std::string& out) const;
 
     // UTF-8 to GBK; a character without a GBK code becomes "?" (0x3F). At most maxCharacters
     // characters are taken. Invalid UTF-8 bytes count as one unencodable character each.
     std::string Encode(std::string_view utf8, std::size_t maxCharacters = SIZE_MAX) const;
 
-private:
+  private:
     void* toUtf8_;
     void* toGbk_;
 };

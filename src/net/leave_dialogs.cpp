@@ -1,20 +1,21 @@
 #include "net/leave_dialogs.hpp"
 
 #include "core/client.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
 #include "hand/clear_table.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
-#include "ui/result_windows.hpp"
-#include "core/lifecycle.hpp"
-#include "core/lobby_link.hpp"
 #include "net/leaving.hpp"
 #include "net/main_loop.hpp"
 #include "net/reconnect.hpp"
+#include "ui/result_windows.hpp"
 
 namespace tarvex {
 namespace {
 
-Element& Put(SceneWindow& w, const char* name, double left, double top, double width, double height, int z = 0) {
+Element& Put(SceneWindow& w, const char* name, double left, double top, double width, double height,
+             int z = 0) {
     Element& e = w.AddFamily(name, 1, z).items.at(0);
     e.left = left;
     e.top = top;
@@ -89,7 +90,9 @@ void PressOtherExitCancel(Client& client) {
 
 }  // namespace
 
-void BuildLeaveDialogs(Client& client) { Build(client); }
+void BuildLeaveDialogs(Client& client) {
+    Build(client);
+}
 
 SceneWindow& ExitDialog(Client& client) {
     Build(client);
@@ -145,18 +148,23 @@ void CloseOtherExitDialog(Client& client) {
 
 void CloseReconnectDialog(Client& client) {
     StopReconnectController(client);
-    if (SceneWindow* reconnect = client.scene.FindFloating(kReconnectDialog)) reconnect->visible = false;
+    if (SceneWindow* reconnect = client.scene.FindFloating(kReconnectDialog))
+        reconnect->visible = false;
 }
 
 bool HandleLeaveDialogInput(Client& client, const InputEvent& event) {
     if (event.window != kExitDialog && event.window != kOtherExitDialog) return false;
     if (event.kind != InputKind::Click) return true;
     if (event.window == kExitDialog) {
-        if (event.element == "pbCloseMe") PressCloseMe(client);
-        else if (event.element == "pbCancel") ExitDialog(client).visible = false;
+        if (event.element == "pbCloseMe")
+            PressCloseMe(client);
+        else if (event.element == "pbCancel")
+            ExitDialog(client).visible = false;
     } else {
-        if (event.element == "imgOK") PressOtherExitOk(client);
-        else if (event.element == "imgCancel") PressOtherExitCancel(client);
+        if (event.element == "imgOK")
+            PressOtherExitOk(client);
+        else if (event.element == "imgCancel")
+            PressOtherExitCancel(client);
     }
     return true;
 }

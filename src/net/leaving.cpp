@@ -1,23 +1,23 @@
 #include "net/leaving.hpp"
 
-#include "core/client.hpp"
-#include "core/pacing.hpp"
 #include "chat/chat_session.hpp"
-#include "ui/sound/sound_session.hpp"
-#include "video/video_session.hpp"
+#include "core/client.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
+#include "core/pacing.hpp"
 #include "hand/clear_table.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
-#include "ui/result_windows.hpp"
-#include "core/lifecycle.hpp"
-#include "core/lobby_link.hpp"
 #include "net/frame_codec.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/login.hpp"
 #include "net/main_loop.hpp"
 #include "net/seat_display.hpp"
 #include "net/seat_profile.hpp"
+#include "ui/result_windows.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/status_area.hpp"
+#include "video/video_session.hpp"
 
 namespace tarvex {
 namespace {
@@ -50,10 +50,12 @@ Frame LeaveFrame(const Client& client) {
 void LeaveSequence(Client& client) {
     const Frame frame = LeaveFrame(client);
     DropRemoteVideo(client);
-    for (int n = 1; n < kViewCount; ++n) client.table.Players[static_cast<std::size_t>(n)].Name.clear();
+    for (int n = 1; n < kViewCount; ++n)
+        client.table.Players[static_cast<std::size_t>(n)].Name.clear();
     StopTraffic(client);
     if (client.ports.socket->IsConnected()) client.ports.socket->Send(frame);
-    WaitSeconds(client, client.net.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    WaitSeconds(client,
+                client.net.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     CloseSpeechBubbles(client);
 }
 
@@ -120,7 +122,8 @@ void HandleTableClosed(Client& client, const FrameHeader&) {
     DisarmSlot(client, TickSlotId::RestartCountdown);
     client.hand.HandInProgress = kClear;
     PauseSeconds(client, kTableClosedPauseSeconds);
-    const std::string message = GbkField(client.frames.CurrentFrame, kPayloadOffset, 200, client.gbk);
+    const std::string message =
+        GbkField(client.frames.CurrentFrame, kPayloadOffset, 200, client.gbk);
     for (int n = 0; n < kViewCount; ++n) SeatElement(client, "Tou", n).picture = 0;
     ShowOtherExitDialog(client, message);
     LeaveSequence(client);

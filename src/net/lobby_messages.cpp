@@ -1,8 +1,8 @@
 #include "net/lobby_messages.hpp"
 
 #include "core/client.hpp"
-#include "hand/clear_table.hpp"
 #include "core/lobby_link.hpp"
+#include "hand/clear_table.hpp"
 #include "net/leaving.hpp"
 #include "net/main_loop.hpp"
 #include "net/reconnect.hpp"
@@ -42,7 +42,8 @@ void HandleLobbyMessage(Client& client, const WindowMessage& message) {
             break;
         case lobby::kStateQuery:
             if (FindLobby(client)) {
-                PostToLobby(client, client.hand.HandInProgress ? lobby::kStateQuery : lobby::kForcedLeave);
+                PostToLobby(client,
+                            client.hand.HandInProgress ? lobby::kStateQuery : lobby::kForcedLeave);
             }
             break;
         default:

@@ -29,7 +29,9 @@ bool WriteSingleBytes(Frame& frame, std::size_t offset, const std::string& text)
 }
 
 // The operator's site, named in the welcome line.
-std::string OperatorAddress(const Client& client) { return "http://" + client.launch.serverHost; }
+std::string OperatorAddress(const Client& client) {
+    return "http://" + client.launch.serverHost;
+}
 
 }  // namespace
 
@@ -45,12 +47,15 @@ bool BuildLoginFrame(Client& client) {
     return ok;
 }
 
-void SendLoginFrame(Client& client) { client.ports.socket->Send(client.conn.LoginFrame); }
+void SendLoginFrame(Client& client) {
+    client.ports.socket->Send(client.conn.LoginFrame);
+}
 
 void ConnectToServer(Client& client) {
     const LaunchParameters& launch = client.launch;
     if (launch.proxyType == kProxyNone) {
-        client.ports.socket->Connect(launch.serverHost, static_cast<std::uint16_t>(launch.serverPort));
+        client.ports.socket->Connect(launch.serverHost,
+                                     static_cast<std::uint16_t>(launch.serverPort));
         StartTimerBong(client);
         ArmSlot(client, TickSlotId::Login);
     } else if (launch.proxyType == kProxySocks5) {
@@ -83,8 +88,10 @@ void HandleLoginReply(Client& client, const FrameHeader& header) {
         if (!client.hand.handDealtThisRun) {
             PostToLobby(client, lobby::kLeaveRequest);
             client.hand.TimeoutLimit = header.value[0];
-            client.hand.TurnSeconds = client.conn.captionMode ? 2 : static_cast<std::int16_t>(header.value[1] & 0x0F);
-            const std::string address = AsciiField(client.frames.CurrentFrame, kWebAddressOffset, kWebAddressLength);
+            client.hand.TurnSeconds =
+                client.conn.captionMode ? 2 : static_cast<std::int16_t>(header.value[1] & 0x0F);
+            const std::string address =
+                AsciiField(client.frames.CurrentFrame, kWebAddressOffset, kWebAddressLength);
             if (!address.empty()) {
                 OpenWebPanel(client, address);
             }
@@ -94,14 +101,19 @@ void HandleLoginReply(Client& client, const FrameHeader& header) {
     PostToLobby(client, lobby::kRelogin);
     SetStatusLine(client, 1, "");
     SetStatusLine(client, 0,
-                  header.value[3] == 2 ? "启动游戏失败，请重新在大厅就座后进入游戏！" : "验证错误，请重新登陆游戏！");
+                  header.value[3] == 2 ? "启动游戏失败，请重新在大厅就座后进入游戏！"
+                                       : "验证错误，请重新登陆游戏！");
     RestoreLobby(client);
     Terminate(client, 0);
 }
 
-void StartKeepAlive(Client& client) { client.ports.timers->Start(TimerId::KeepAlive, kKeepAliveIntervalMs); }
+void StartKeepAlive(Client& client) {
+    client.ports.timers->Start(TimerId::KeepAlive, kKeepAliveIntervalMs);
+}
 
-void StopKeepAlive(Client& client) { client.ports.timers->Stop(TimerId::KeepAlive); }
+void StopKeepAlive(Client& client) {
+    client.ports.timers->Stop(TimerId::KeepAlive);
+}
 
 void KeepAliveTick(Client& client) {
     FrameHeader header;

@@ -1,20 +1,20 @@
 #include "net/main_loop.hpp"
 
-#include "core/client.hpp"
 #include "chat/chat_session.hpp"
+#include "core/client.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
+#include "hand/clear_table.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/restart_countdown.hpp"
-#include "hand/clear_table.hpp"
 #include "hand/turn_countdown.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
 #include "net/leaving.hpp"
 #include "net/login.hpp"
 #include "net/reconnect.hpp"
-#include "turn/discards.hpp"
 #include "turn/claims.hpp"
+#include "turn/discards.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {
@@ -30,13 +30,20 @@ constexpr double kCountdownStepSeconds = 1.0;
 
 int ThresholdOf(TickSlotId id) {
     switch (id) {
-        case TickSlotId::Send: return kSendThreshold;
-        case TickSlotId::Receive: return kReceiveThreshold;
-        case TickSlotId::Login: return kLoginThreshold;
-        case TickSlotId::Blink: return kBlinkThreshold;
-        case TickSlotId::ConnectionWatch: return kWatchThreshold;
-        case TickSlotId::WordPicture: return kWordPictureThreshold;
-        default: return 0;  // the countdowns step by clock time, not by counter
+        case TickSlotId::Send:
+            return kSendThreshold;
+        case TickSlotId::Receive:
+            return kReceiveThreshold;
+        case TickSlotId::Login:
+            return kLoginThreshold;
+        case TickSlotId::Blink:
+            return kBlinkThreshold;
+        case TickSlotId::ConnectionWatch:
+            return kWatchThreshold;
+        case TickSlotId::WordPicture:
+            return kWordPictureThreshold;
+        default:
+            return 0;  // the countdowns step by clock time, not by counter
     }
 }
 
@@ -97,7 +104,9 @@ void ReceiveStep(Client& client) {
 
 }  // namespace
 
-TickSlot& SlotOf(Client& client, TickSlotId id) { return client.loop.slots.at(static_cast<std::size_t>(id)); }
+TickSlot& SlotOf(Client& client, TickSlotId id) {
+    return client.loop.slots.at(static_cast<std::size_t>(id));
+}
 
 void ArmSlot(Client& client, TickSlotId id) {
     TickSlot& slot = SlotOf(client, id);
@@ -105,7 +114,9 @@ void ArmSlot(Client& client, TickSlotId id) {
     slot.counter = 0;
 }
 
-void DisarmSlot(Client& client, TickSlotId id) { SlotOf(client, id).armed = false; }
+void DisarmSlot(Client& client, TickSlotId id) {
+    SlotOf(client, id).armed = false;
+}
 
 void DisarmAllSlots(Client& client) {
     for (TickSlot& slot : client.loop.slots) {
@@ -119,7 +130,9 @@ void StartTimerBong(Client& client) {
     client.ports.timers->Start(TimerId::Bong, kTickIntervalMs);
 }
 
-void StopTimerBong(Client& client) { client.ports.timers->Stop(TimerId::Bong); }
+void StopTimerBong(Client& client) {
+    client.ports.timers->Stop(TimerId::Bong);
+}
 
 void HaltTimerBong(Client& client) {
     client.loop.bongHalted = true;
@@ -128,8 +141,9 @@ void HaltTimerBong(Client& client) {
 
 void Tick(Client& client) {
     StopTimerBong(client);
-    for (const TickSlotId id : {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
-                                TickSlotId::ConnectionWatch, TickSlotId::WordPicture}) {
+    for (const TickSlotId id :
+         {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
+          TickSlotId::ConnectionWatch, TickSlotId::WordPicture}) {
         ++SlotOf(client, id).counter;
     }
 

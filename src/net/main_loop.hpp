@@ -29,7 +29,7 @@ struct TickSlot {
 struct LoopState {
     std::array<TickSlot, static_cast<std::size_t>(TickSlotId::Count)> slots{};
     std::int32_t LostTicks = 0;
-    bool bongHalted = false;  // stopped by a handler; stays stopped until the next connect
+    bool bongHalted = false;   // stopped by a handler; stays stopped until the next connect
     bool snapshotDue = false;  // the tick changed what the state snapshot shows
 };
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/client.hpp"
-#include "core/pacing.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
+#include "core/pacing.hpp"
 #include "net/frame_codec.hpp"
 #include "net/lobby_messages.hpp"
 #include "net/login.hpp"
@@ -30,15 +30,18 @@ void SendCredentials(Client& client) {
     const std::size_t userLength = std::min(user.size(), kMaxCredentialLength);
     const std::size_t passwordLength = std::min(password.size(), kMaxCredentialLength);
     std::vector<std::uint8_t> message{0x01, static_cast<std::uint8_t>(userLength)};
-    message.insert(message.end(), user.begin(), user.begin() + static_cast<std::ptrdiff_t>(userLength));
+    message.insert(message.end(), user.begin(),
+                   user.begin() + static_cast<std::ptrdiff_t>(userLength));
     message.push_back(static_cast<std::uint8_t>(passwordLength));
-    message.insert(message.end(), password.begin(), password.begin() + static_cast<std::ptrdiff_t>(passwordLength));
+    message.insert(message.end(), password.begin(),
+                   password.begin() + static_cast<std::ptrdiff_t>(passwordLength));
     SendMessage(client, message, proxy_step::kCredentialsSent);
 }
 
 void SendConnectRequest(Client& client) {
     std::vector<std::uint8_t> message{0x05, 0x01, 0x00, 0x01};
-    const auto address = DottedAddress(client.launch.serverHost).value_or(std::array<std::uint8_t, 4>{});
+    const auto address =
+        DottedAddress(client.launch.serverHost).value_or(std::array<std::uint8_t, 4>{});
     message.insert(message.end(), address.begin(), address.end());
     const auto port = static_cast<std::uint16_t>(client.launch.serverPort);
     message.push_back(static_cast<std::uint8_t>(port >> 8));
@@ -56,10 +59,14 @@ void Fail(Client& client, const std::string& text) {
 std::size_t ConnectReplyLength(const std::vector<std::uint8_t>& reply) {
     if (reply.size() < 4) return 0;
     switch (reply[3]) {
-        case 0x01: return 4 + 4 + 2;
-        case 0x04: return 4 + 16 + 2;
-        case 0x03: return reply.size() < 5 ? 0 : 4 + 1 + std::size_t{reply[4]} + 2;
-        default: return 4 + 4 + 2;  // an unknown address type: read it as IPv4
+        case 0x01:
+            return 4 + 4 + 2;
+        case 0x04:
+            return 4 + 16 + 2;
+        case 0x03:
+            return reply.size() < 5 ? 0 : 4 + 1 + std::size_t{reply[4]} + 2;
+        default:
+            return 4 + 4 + 2;  // an unknown address type: read it as IPv4
     }
 }
 
@@ -71,7 +78,8 @@ void Complete(Client& client, std::span<const std::uint8_t> following) {
     SendLoginFrame(client);
     StartTimerBong(client);
     // Game bytes that came in the same chunk as the end of the reply belong to the ring.
-    if (!following.empty() && !AppendReceived(client, following)) FailFatally(client, kReceiveOverflow);
+    if (!following.empty() && !AppendReceived(client, following))
+        FailFatally(client, kReceiveOverflow);
 }
 
 }  // namespace
@@ -105,7 +113,8 @@ void ProxyConnect(Client& client) {
     conn.proxy.ProxyStep = 0;
     conn.proxy.ProxyBuffer.clear();
     const std::uint64_t attempt = ++conn.proxyAttempt;
-    client.ports.socket->Connect(client.launch.proxyHost, static_cast<std::uint16_t>(client.launch.proxyPort));
+    client.ports.socket->Connect(client.launch.proxyHost,
+                                 static_cast<std::uint16_t>(client.launch.proxyPort));
 
     // Wait for the proxy, letting other events run, but not for ever.
     double waited = 0;
@@ -137,17 +146,21 @@ void ProxyReceived(Client& client, std::span<const std::uint8_t> bytes) {
 
     switch (client.conn.proxy.ProxyStep) {
         case proxy_step::kGreetingSent:
-            if (reply[0] != 0x05 || (reply[1] != 0x00 && reply[1] != 0x02)) return Fail(client, "请求代理失败！");
+            if (reply[0] != 0x05 || (reply[1] != 0x00 && reply[1] != 0x02))
+                return Fail(client, "请求代理失败！");
             if (reply[1] == 0x02) return SendCredentials(client);
             return SendConnectRequest(client);
         case proxy_step::kCredentialsSent:
-            if (reply[0] != 0x01 || reply[1] != 0x00) return Fail(client, "代理服务器用户验证失败！");
+            if (reply[0] != 0x01 || reply[1] != 0x00)
+                return Fail(client, "代理服务器用户验证失败！");
             return SendConnectRequest(client);
         case proxy_step::kConnectSent: {
             if (reply[0] != 0x05 || reply[1] != 0x00) return Fail(client, "通过代理连接主站失败！");
             const std::size_t length = ConnectReplyLength(reply);
-            if (length == 0 || reply.size() < length) return;  // the rest of the reply is on its way
-            const std::vector<std::uint8_t> following(reply.begin() + static_cast<std::ptrdiff_t>(length), reply.end());
+            if (length == 0 || reply.size() < length)
+                return;  // the rest of the reply is on its way
+            const std::vector<std::uint8_t> following(
+                reply.begin() + static_cast<std::ptrdiff_t>(length), reply.end());
             reply.clear();
             return Complete(client, following);
         }

@@ -1,10 +1,10 @@
 #pragma once
 // The SOCKS5 handshake (RFC 1928, with the username/password method of RFC 1929) on the game
 // socket; once it succeeds the socket carries game frames as a direct connection would.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <array>
 #include <string_view>
 
 namespace tarvex {

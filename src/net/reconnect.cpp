@@ -1,17 +1,17 @@
 #include "net/reconnect.hpp"
 
 #include "core/client.hpp"
+#include "core/lifecycle.hpp"
+#include "core/lobby_link.hpp"
 #include "hand/clear_table.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
-#include "ui/result_windows.hpp"
-#include "core/lifecycle.hpp"
-#include "core/lobby_link.hpp"
 #include "net/leaving.hpp"
 #include "net/login.hpp"
 #include "net/main_loop.hpp"
 #include "net/proxy.hpp"
 #include "ui/button_pictures.hpp"
+#include "ui/result_windows.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {
@@ -101,7 +101,8 @@ void ReconnectAttempt(Client& client) {
     // A connection still being set up from the last attempt is dropped and started again.
     client.ports.socket->Close();
     if (client.launch.proxyType == kProxyNone) {
-        client.ports.socket->Connect(client.launch.serverHost, static_cast<std::uint16_t>(client.launch.serverPort));
+        client.ports.socket->Connect(client.launch.serverHost,
+                                     static_cast<std::uint16_t>(client.launch.serverPort));
         ArmSlot(client, TickSlotId::Login);
     } else if (client.launch.proxyType == kProxySocks5) {
         DisarmSlot(client, TickSlotId::Login);
@@ -129,7 +130,8 @@ void Relogin(Client& client) {
     client.conn.LoginFrame[3] = cmd::kLogin;
     if (client.launch.proxyType == kProxyNone) {
         client.ports.socket->Close();
-        client.ports.socket->Connect(client.launch.serverHost, static_cast<std::uint16_t>(client.launch.serverPort));
+        client.ports.socket->Connect(client.launch.serverHost,
+                                     static_cast<std::uint16_t>(client.launch.serverPort));
         StartTimerBong(client);
         ArmSlot(client, TickSlotId::Login);
     } else if (client.launch.proxyType == kProxySocks5) {

@@ -13,10 +13,13 @@ struct Place {
 };
 
 // Designed places (1024 × 768) of the seat furniture, used until the layout places them.
-constexpr std::array<Place, 4> kPortraits{{{10, 668, 85, 90}, {7, 15, 70, 62}, {350, 15, 70, 62}, {693, 15, 70, 62}}};
+constexpr std::array<Place, 4> kPortraits{
+    {{10, 668, 85, 90}, {7, 15, 70, 62}, {350, 15, 70, 62}, {693, 15, 70, 62}}};
 constexpr std::array<double, 4> kLabelLeft{181, 165, 509, 852};
-constexpr std::array<std::array<double, 3>, 4> kLabelTop{{{700, 724, 744}, {15, 40, 64}, {15, 40, 64}, {15, 40, 64}}};
-constexpr std::array<Place, 4> kReadyMarks{{{460, 630, 40, 30}, {60, 280, 40, 30}, {460, 108, 40, 30}, {900, 280, 40, 30}}};
+constexpr std::array<std::array<double, 3>, 4> kLabelTop{
+    {{700, 724, 744}, {15, 40, 64}, {15, 40, 64}, {15, 40, 64}}};
+constexpr std::array<Place, 4> kReadyMarks{
+    {{460, 630, 40, 30}, {60, 280, 40, 30}, {460, 108, 40, 30}, {900, 280, 40, 30}}};
 constexpr double kLabelWidth = 160;
 constexpr double kLabelHeight = 20;
 
@@ -48,7 +51,9 @@ void EnsureSeatElements(Client& client) {
             Element& label = table.At(labels[k], n);
             label.visible = true;
             label.colour = 0xFFFFFF;
-            PlaceIfNew(label, Place{kLabelLeft[n], kLabelTop[n][static_cast<std::size_t>(k)], kLabelWidth, kLabelHeight},
+            PlaceIfNew(label,
+                       Place{kLabelLeft[n], kLabelTop[n][static_cast<std::size_t>(k)], kLabelWidth,
+                             kLabelHeight},
                        hs, vs);
         }
         Element& mark = table.At("OK", n);
@@ -77,8 +82,12 @@ void ShowReadyMark(Client& client, int view, bool shown) {
     if (shown) mark.z = layers::kRaised + 1;  // above the other pictures
 }
 
-bool ReadyMarkShown(Client& client, int view) { return SeatElement(client, "OK", view).visible; }
+bool ReadyMarkShown(Client& client, int view) {
+    return SeatElement(client, "OK", view).visible;
+}
 
-int AvatarPicture(int avatar) { return avatar < 10 ? 191 + avatar : 391 + avatar; }
+int AvatarPicture(int avatar) {
+    return avatar < 10 ? 191 + avatar : 391 + avatar;
+}
 
 }  // namespace tarvex

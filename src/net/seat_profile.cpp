@@ -11,15 +11,19 @@ namespace {
 
 std::uint64_t Unsigned64(const Frame& frame, std::size_t offset) {
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < 8; ++i) value |= std::uint64_t{FrameByte(frame, offset + i)} << (8 * i);
+    for (std::size_t i = 0; i < 8; ++i)
+        value |= std::uint64_t{FrameByte(frame, offset + i)} << (8 * i);
     return value;
 }
 
-double Amount(const Frame& frame, std::size_t offset) { return static_cast<double>(Unsigned64(frame, offset)); }
+double Amount(const Frame& frame, std::size_t offset) {
+    return static_cast<double>(Unsigned64(frame, offset));
+}
 
 std::int32_t Count(const Frame& frame, std::size_t offset) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{FrameByte(frame, offset + i)} << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t{FrameByte(frame, offset + i)} << (8 * i);
     if (value > 0x7FFFFFFFu) throw std::out_of_range("profile count out of range");
     return static_cast<std::int32_t>(value);
 }
@@ -36,13 +40,16 @@ std::string AsciiField(const Frame& frame, std::size_t offset, std::size_t lengt
     return text;
 }
 
-std::string GbkField(const Frame& frame, std::size_t offset, std::size_t length, const GbkCodec& gbk) {
+std::string GbkField(const Frame& frame, std::size_t offset, std::size_t length,
+                     const GbkCodec& gbk) {
     std::size_t end = offset;
     while (end < offset + length && FrameByte(frame, end) != 0) ++end;
     return gbk.Decode(std::span<const std::uint8_t>(frame.data() + offset, end - offset));
 }
 
-std::string SeatingLoginName(const Frame& frame) { return AsciiField(frame, 168, 16); }
+std::string SeatingLoginName(const Frame& frame) {
+    return AsciiField(frame, 168, 16);
+}
 
 SeatProfile ParseSeatProfile(const Frame& frame, const GbkCodec& gbk) {
     SeatProfile p;

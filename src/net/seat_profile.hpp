@@ -40,7 +40,7 @@ struct SeatProfile {
 };
 
 struct SeatingState {
-    std::array<Frame, 4> observerSlots{};   // an observer's seating frames; free while byte 3 is 0
+    std::array<Frame, 4> observerSlots{};  // an observer's seating frames; free while byte 3 is 0
     std::int16_t FillCounter = 0;
     Flag16 FillPending = kClear;
 };
@@ -56,7 +56,8 @@ std::string SeatingLoginName(const Frame& frame);
 // Single-byte text from a fixed field, up to its first zero byte.
 std::string AsciiField(const Frame& frame, std::size_t offset, std::size_t length);
 // GBK text from a fixed field, up to its first zero byte, as UTF-8.
-std::string GbkField(const Frame& frame, std::size_t offset, std::size_t length, const GbkCodec& gbk);
+std::string GbkField(const Frame& frame, std::size_t offset, std::size_t length,
+                     const GbkCodec& gbk);
 // Avatar 0..19 of an avatar code: "m1".."m10" are 0..9, "w1".."w10" 10..19; an empty code
 // counts as "m1".
 int AvatarIndex(std::string_view code);

@@ -3,16 +3,13 @@
 #include <stdexcept>
 
 #include "core/client.hpp"
-#include "core/pacing.hpp"
-#include "ui/sound/sound_session.hpp"
-#include "video/video_session.hpp"
-#include "hand/match_start.hpp"
-#include "hand/start_animations.hpp"
-#include "hand/hand_records.hpp"
-#include "hand/hand_reset.hpp"
-#include "ui/result_windows.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
+#include "core/pacing.hpp"
+#include "hand/hand_records.hpp"
+#include "hand/hand_reset.hpp"
+#include "hand/match_start.hpp"
+#include "hand/start_animations.hpp"
 #include "model/tile.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/leaving.hpp"
@@ -20,7 +17,10 @@
 #include "net/seat_display.hpp"
 #include "net/seat_profile.hpp"
 #include "ui/button_pictures.hpp"
+#include "ui/result_windows.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/status_area.hpp"
+#include "video/video_session.hpp"
 
 namespace tarvex {
 namespace {
@@ -29,12 +29,20 @@ constexpr std::uint8_t kLocalSeatNibble = 15;
 constexpr double kDepartureWaitSeconds = 2.0;
 constexpr const char* kDealerWinds = "北西南东北西南";
 
-bool IsSeatBit(std::uint8_t s) { return s == 1 || s == 2 || s == 4 || s == 8; }
+bool IsSeatBit(std::uint8_t s) {
+    return s == 1 || s == 2 || s == 4 || s == 8;
+}
 
-std::uint8_t LocalSeatBit(const Client& client) { return client.table.Players[0].Seat; }
+std::uint8_t LocalSeatBit(const Client& client) {
+    return client.table.Players[0].Seat;
+}
 
-PlayerRecord& Record(Client& client, int view) { return client.table.Players.at(static_cast<std::size_t>(view)); }
-SeatProfile& Profile(Client& client, int view) { return client.profiles.at(static_cast<std::size_t>(view)); }
+PlayerRecord& Record(Client& client, int view) {
+    return client.table.Players.at(static_cast<std::size_t>(view));
+}
+SeatProfile& Profile(Client& client, int view) {
+    return client.profiles.at(static_cast<std::size_t>(view));
+}
 
 std::string ClockText(const Client& client) {
     const TimeOfDay t = client.ports.timers->LocalTime();
@@ -68,7 +76,8 @@ int SeatOtherPlayer(Client& client, const std::string& loginName) {
     int view = 1;
     if (client.net.SeatedCount >= 1) {
         for (int n = 1; n < kViewCount; ++n) {
-            if (!SeatElement(client, "Nid", n).text.empty() && Record(client, n).Name == loginName) return -1;
+            if (!SeatElement(client, "Nid", n).text.empty() && Record(client, n).Name == loginName)
+                return -1;
         }
         view = -1;
         for (int n = 1; n < kViewCount; ++n) {
@@ -176,7 +185,8 @@ void OutOfMoney(Client& client, std::uint8_t mayStay) {
 
     std::string text;
     if (localOut) {
-        text = list.empty() ? "您的金币不够，退出游戏！游戏结束！" : list + "以及您的金币不够，退出游戏！游戏结束！";
+        text = list.empty() ? "您的金币不够，退出游戏！游戏结束！"
+                            : list + "以及您的金币不够，退出游戏！游戏结束！";
     } else {
         text = list + "的金币不够，退出游戏！游戏结束！";
     }
@@ -225,8 +235,8 @@ void HandleSeating(Client& client, const FrameHeader& header) {
         if (view == 0) SetUpLocalCamera(client);
         if (FrameByte(frame, kReadyMarkOffset) == 1) ShowReadyMark(client, view, true);
         Profile(client, view) = ParseSeatProfile(frame, client.gbk);
-        if (client.hand.handDealtThisRun && ReadyMarkShown(client, 1) && ReadyMarkShown(client, 2) &&
-            ReadyMarkShown(client, 3)) {
+        if (client.hand.handDealtThisRun && ReadyMarkShown(client, 1) &&
+            ReadyMarkShown(client, 2) && ReadyMarkShown(client, 3)) {
             SetButtonPicture(client, kStartButton, 6);
             client.buttons.readyOwed = client.buttons.readyOwed || !client.buttons.StartLocked;
             client.buttons.StartLocked = kSet;

@@ -6,13 +6,13 @@
 #include "core/client.hpp"
 #include "core/pacing.hpp"
 #include "model/claim_type.hpp"
-#include "ui/tile_images.hpp"
 #include "net/main_loop.hpp"
 #include "turn/restore.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_catalogue.hpp"
 #include "ui/sound/sound_hooks.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex {
 namespace {
@@ -157,7 +157,8 @@ void ClaimMeld(Client& client, int view, int type, const std::array<TileCode, 3>
     TableState& t = client.table;
     PlayerRecord& r = Record(client, view);
     const int mc = r.MeldCursor;
-    const std::int16_t state = type == claim::kPung ? slot_state::kPung : (hidden ? 1 : slot_state::kChow);
+    const std::int16_t state =
+        type == claim::kPung ? slot_state::kPung : (hidden ? 1 : slot_state::kChow);
     if (hidden) {
         const int hs = r.HandStart;
         const Slot first = SlotAt(r, hs);
@@ -216,7 +217,8 @@ void ClaimKong(Client& client, int view, int type, const std::array<TileCode, 3>
     PlayerRecord& r = Record(client, view);
     const int mc = r.MeldCursor;
     const bool concealed = type == claim::kConcealedKong;
-    const std::int16_t state = hidden ? 1 : (concealed ? slot_state::kConcealedKong : slot_state::kExposedKong);
+    const std::int16_t state =
+        hidden ? 1 : (concealed ? slot_state::kConcealedKong : slot_state::kExposedKong);
     int fourth = -1;
     if (hidden) {
         const int hs = r.HandStart;

@@ -6,12 +6,12 @@
 #include "core/client.hpp"
 #include "core/pacing.hpp"
 #include "hand/offer.hpp"
-#include "ui/tile_images.hpp"
 #include "net/frame_codec.hpp"
 #include "turn/discard_row.hpp"
 #include "turn/draws.hpp"
 #include "ui/sound/sound_hooks.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
 
 namespace tarvex {

@@ -5,11 +5,11 @@
 
 #include "core/client.hpp"
 #include "core/pacing.hpp"
-#include "ui/tile_images.hpp"
 #include "turn/discard_row.hpp"
 #include "turn/wild_tile.hpp"
 #include "ui/sound/sound_hooks.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
 
 namespace tarvex {

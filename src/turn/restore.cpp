@@ -7,13 +7,13 @@
 
 #include "core/client.hpp"
 #include "hand/new_hand.hpp"
-#include "ui/tile_images.hpp"
 #include "turn/claims.hpp"
 #include "turn/discard_row.hpp"
 #include "turn/draws.hpp"
 #include "turn/wild_tile.hpp"
 #include "ui/layers.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
 
 namespace tarvex {
@@ -60,7 +60,8 @@ bool Split(std::vector<TileCode> rest, std::vector<std::vector<TileCode>>& melds
     };
     if (equal >= 3 && tryMeld({first, first, first})) return true;
     const bool suited = SuitNibble(first) != 1 && RankNibble(first) <= 7;
-    if (suited && tryMeld({first, static_cast<TileCode>(first + 1), static_cast<TileCode>(first + 2)}))
+    if (suited &&
+        tryMeld({first, static_cast<TileCode>(first + 1), static_cast<TileCode>(first + 2)}))
         return true;
     return equal >= 4 && tryMeld({first, first, first, first});
 }
@@ -73,11 +74,12 @@ void Place(Client& client, int image, Point at, TileSize size, int z) {
 // The images the restore gives to the tiles that have left the wall: the drawn front, then the
 // back end as replacement draws walked it. Which tile gets which image only matters for drawing.
 class ImageSupply {
-public:
+  public:
     ImageSupply(std::int16_t front, int frontDrawn, std::int16_t back, int backDrawn) {
         for (int i = 0; i < frontDrawn && i < kTileImageCount; ++i)
             Use(static_cast<std::int16_t>((front + i) % kTileImageCount));
-        for (int j = 0; j < backDrawn && images_.size() < static_cast<std::size_t>(kTileImageCount); ++j) {
+        for (int j = 0; j < backDrawn && images_.size() < static_cast<std::size_t>(kTileImageCount);
+             ++j) {
             Use(back);
             back = NextBackEnd(back);
         }
@@ -92,7 +94,7 @@ public:
     bool Drawn(int image) const { return drawn_[static_cast<std::size_t>(image)]; }
     std::int16_t BackEnd() const { return backEnd_; }
 
-private:
+  private:
     void Use(std::int16_t image) {
         if (drawn_[static_cast<std::size_t>(image)]) return;
         drawn_[static_cast<std::size_t>(image)] = true;
@@ -127,10 +129,11 @@ void LayMeld(Client& client, int view, const std::vector<TileCode>& meld, ImageS
     const int mc = r.MeldCursor;
     if (mc >= kSlotCount || r.HandStart + 3 > kSlotCount)
         throw std::length_error("restore: more melds than a row holds");
-    const bool equal = std::all_of(meld.begin(), meld.end(), [&](TileCode t) { return t == meld[0]; });
-    const std::int16_t state = !equal               ? slot_state::kEmpty
+    const bool equal =
+        std::all_of(meld.begin(), meld.end(), [&](TileCode t) { return t == meld[0]; });
+    const std::int16_t state = !equal             ? slot_state::kEmpty
                                : meld.size() == 4 ? slot_state::kExposedKong
-                                                   : slot_state::kPung;
+                                                  : slot_state::kPung;
     const TileSize size = client.layout.TileStep[static_cast<std::size_t>(view)];
     for (int k = 0; k < 3 && k < static_cast<int>(meld.size()); ++k) {
         const int slot = mc - 2 + k;
@@ -145,7 +148,8 @@ void LayMeld(Client& client, int view, const std::vector<TileCode>& meld, ImageS
         const int image = supply.Take(client.turn.restore.ImagesUsed);
         if (image >= 0) {
             SetTilePicture(client, image, PictureIndex(meld[3], view));
-            Place(client, image, KongTopPosition(client, view, mc - 1), size, OverMeldZ(view, mc - 1));
+            Place(client, image, KongTopPosition(client, view, mc - 1), size,
+                  OverMeldZ(view, mc - 1));
         }
     }
     r.HandStart = static_cast<std::int16_t>(r.HandStart + 3);
@@ -181,10 +185,12 @@ void LaySeat(Client& client, int view, const RestoredSeat& seat, ImageSupply& su
         const int slot = r.HandStart + r.HandCount;
         const int image = supply.Take(client.turn.restore.ImagesUsed);
         r.Slots[static_cast<std::size_t>(slot)] =
-            Slot{slot_state::kInHand, static_cast<TileCode>(Low(tile)), static_cast<std::int16_t>(image)};
+            Slot{slot_state::kInHand, static_cast<TileCode>(Low(tile)),
+                 static_cast<std::int16_t>(image)};
         ++r.HandCount;
         if (image < 0) continue;
-        SetTilePicture(client, image, faceUp ? PictureIndex(Low(tile), kLocalHandSet) : UprightBack(view));
+        SetTilePicture(client, image,
+                       faceUp ? PictureIndex(Low(tile), kLocalHandSet) : UprightBack(view));
         Place(client, image, HandPosition(client, view, slot), client.layout.TileStep[v],
               layers::kHands + view * 20 + slot);
     }
@@ -208,7 +214,8 @@ void LayRestoredTable(Client& client) {
         front = WallFrontFor(view, {kept.firstThrow, 0, kept.secondThrow, 0});
     }
     const int frontDrawn = std::clamp<int>(restore.FrontDrawn, 0, kTileImageCount);
-    ImageSupply supply(front, frontDrawn, static_cast<std::int16_t>((front + 134) % kTileImageCount),
+    ImageSupply supply(front, frontDrawn,
+                       static_cast<std::int16_t>((front + 134) % kTileImageCount),
                        std::clamp<int>(restore.BackDrawn, 0, kTileImageCount - frontDrawn));
     t.WallFront = static_cast<std::int16_t>((front + frontDrawn) % kTileImageCount);
     t.WallBack = supply.BackEnd();
@@ -235,7 +242,8 @@ void LayRestoredTable(Client& client) {
             t.LastDiscardImage = static_cast<std::int16_t>(image);
             SetTilePicture(client, image, LyingBack(view));
             PutDiscardInRow(client);
-            restore.DiscardImages[static_cast<std::size_t>(view)].push_back(static_cast<std::int16_t>(image));
+            restore.DiscardImages[static_cast<std::size_t>(view)].push_back(
+                static_cast<std::int16_t>(image));
         }
     }
     // None of them is a discard waiting for its row, and none blinks.
@@ -262,7 +270,8 @@ void TakeRestoredDiscard(Client& client, int claimerView, bool chow, TileCode ti
         t.LastDiscarderView = static_cast<std::uint8_t>(view);
         t.LastDiscardTile = static_cast<TileCode>(Low(tile));
         const Element& image = TileImage(client, t.LastDiscardImage);
-        t.LastDiscardPos = BoardPosition{static_cast<std::int16_t>(image.left), static_cast<std::int16_t>(image.top)};
+        t.LastDiscardPos = BoardPosition{static_cast<std::int16_t>(image.left),
+                                         static_cast<std::int16_t>(image.top)};
         SetTilePicture(client, t.LastDiscardImage, PictureIndex(Low(tile), view));
         return;
     }
@@ -277,8 +286,9 @@ std::vector<std::vector<TileCode>> GroupMelds(const std::vector<TileCode>& sorte
     if (Split(sorted, melds)) return melds;
     melds.clear();
     for (std::size_t k = 0; k < sorted.size(); k += 3)
-        melds.emplace_back(sorted.begin() + static_cast<std::ptrdiff_t>(k),
-                           sorted.begin() + static_cast<std::ptrdiff_t>(std::min(k + 3, sorted.size())));
+        melds.emplace_back(
+            sorted.begin() + static_cast<std::ptrdiff_t>(k),
+            sorted.begin() + static_cast<std::ptrdiff_t>(std::min(k + 3, sorted.size())));
     return melds;
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/client.hpp"
-#include "ui/tile_images.hpp"
 #include "net/frame_codec.hpp"
 #include "turn/draws.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
 
 namespace tarvex {

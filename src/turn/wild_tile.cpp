@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/client.hpp"
-#include "ui/tile_images.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
 
 namespace tarvex {

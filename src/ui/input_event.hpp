@@ -36,9 +36,9 @@ struct InputEvent {
     int index = 0;
     double x = 0;  // in the window's client pixels
     double y = 0;
-    int button = 0;     // mouse button of presses and releases: kLeftButton, ...
-    int key = 0;        // key code for key events
-    int modifiers = 0;  // 1 shift, 2 control, 4 alt
+    int button = 0;      // mouse button of presses and releases: kLeftButton, ...
+    int key = 0;         // key code for key events
+    int modifiers = 0;   // 1 shift, 2 control, 4 alt
     std::string text{};  // for TextChanged
     int row = 0;         // for ListScrolled
 };

@@ -44,13 +44,15 @@ const ElementFamily* SceneWindow::FindFamily(std::string_view name) const {
 
 Element& SceneWindow::At(std::string_view name, std::size_t index) {
     ElementFamily* family = FindFamily(name);
-    if (family == nullptr) throw std::out_of_range("no element " + std::string(name) + " in " + name_);
+    if (family == nullptr)
+        throw std::out_of_range("no element " + std::string(name) + " in " + name_);
     return family->items.at(index);
 }
 
 const Element& SceneWindow::At(std::string_view name, std::size_t index) const {
     const ElementFamily* family = FindFamily(name);
-    if (family == nullptr) throw std::out_of_range("no element " + std::string(name) + " in " + name_);
+    if (family == nullptr)
+        throw std::out_of_range("no element " + std::string(name) + " in " + name_);
     return family->items.at(index);
 }
 

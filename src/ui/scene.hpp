@@ -3,9 +3,9 @@
 // the design names them and indexed from 0; geometry is in pixels of their window's client area.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -59,7 +59,7 @@ struct ElementFamily {
 };
 
 class SceneWindow {
-public:
+  public:
     explicit SceneWindow(std::string name) : name_(std::move(name)) {}
 
     const std::string& Name() const { return name_; }
@@ -89,7 +89,7 @@ public:
     double width = 0;
     double height = 0;
 
-private:
+  private:
     std::string name_;
     // A deque, so the family AddFamily returned stays valid while more families are added.
     std::deque<ElementFamily> families_;
@@ -99,7 +99,7 @@ private:
 struct Scene {
     Scene();
     SceneWindow table{"Table"};
-    std::deque<SceneWindow> floating;  // Score, Hero, Talk, huifu, frmExit, zhahu, ...
+    std::deque<SceneWindow> floating;              // Score, Hero, Talk, huifu, frmExit, zhahu, ...
     SceneWindow& Floating(std::string_view name);  // created hidden on first use
     SceneWindow* FindFloating(std::string_view name);
 };

@@ -5,7 +5,9 @@
 namespace tarvex {
 namespace {
 
-Element& Line(Client& client, int line) { return client.scene.table.At("Sysmsg", static_cast<std::size_t>(line)); }
+Element& Line(Client& client, int line) {
+    return client.scene.table.At("Sysmsg", static_cast<std::size_t>(line));
+}
 
 }  // namespace
 

@@ -28,7 +28,9 @@ void SortHand(Client& client, int view, int count) {
     }
 }
 
-int OwnHandSlotOf(const Client& client, int image) { return HandSlotOf(client.table.Players[0], image); }
+int OwnHandSlotOf(const Client& client, int image) {
+    return HandSlotOf(client.table.Players[0], image);
+}
 
 bool IsInOwnHand(const Client& client, int image) {
     return OwnHandSlotOf(client, image) >= 0;

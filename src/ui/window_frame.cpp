@@ -49,7 +49,9 @@ void PaintFrame(Client& client) {
     const double top = titled ? 20 : 0;
     const double sideHeight = h - top - (titled ? 8 : 0);
     frame.pieces.clear();
-    const auto piece = [&frame](Rect source, Rect target) { frame.pieces.push_back(SkinPiece{source, target}); };
+    const auto piece = [&frame](Rect source, Rect target) {
+        frame.pieces.push_back(SkinPiece{source, target});
+    };
     if (titled) {
         piece({0, 0, 8, 20}, {0, 0, 8, 20});
         piece({8, 0, 8, 20}, {8, 0, w - 16, 20});

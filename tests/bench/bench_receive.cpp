@@ -18,7 +18,8 @@ void BM_ReceivePath(benchmark::State& state) {
     Client& c = h.c();
     // A command with no handler, carrying a full payload and echo bytes.
     Frame frame = testing::ServerFrame(8, 4, {1, 2, 3, 4});
-    for (std::size_t i = kPayloadOffset; i < kFrameSize; ++i) frame[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = kPayloadOffset; i < kFrameSize; ++i)
+        frame[i] = static_cast<std::uint8_t>(i);
     const std::span<const std::uint8_t> bytes(frame);
     const std::uint64_t allocationsBefore = AllocationCount();
     for (auto _ : state) {
@@ -31,7 +32,8 @@ void BM_ReceivePath(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReceivePath);
 

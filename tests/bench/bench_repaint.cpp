@@ -11,13 +11,13 @@
 
 #include "core/client.hpp"
 #include "fakes.hpp"
-#include "ui/tile_images.hpp"
 #include "model/tile.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/table_window.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/window_layout.hpp"
 
 namespace {

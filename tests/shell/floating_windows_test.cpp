@@ -28,8 +28,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 void Mouse(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButtons held = Qt::NoButton) {
-    const Qt::MouseButton button =
-        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         held |= Qt::LeftButton;
     QMouseEvent event(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
@@ -219,7 +218,8 @@ TEST_F(FloatingWindowsTest, DraggingMovesTheRealWindowAndTheSceneKeepsThePlace) 
     // The close button does not drag.
     const Element& close = scene.At("Image1");
     Mouse(score, QEvent::MouseButtonPress, QPointF(close.left + 2, close.top + 2));
-    const QPointF global = score.mapToGlobal(QPointF(close.left + 2, close.top + 2)) + QPointF(30, 30);
+    const QPointF global =
+        score.mapToGlobal(QPointF(close.left + 2, close.top + 2)) + QPointF(30, 30);
     QMouseEvent move(QEvent::MouseMove, score.mapFromGlobal(global), global, Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&score, &move);

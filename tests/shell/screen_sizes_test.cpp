@@ -51,10 +51,12 @@ TEST_P(ScreenSizes, TheTableFitsAndNothingIsCutOffOrCovered) {
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.size(), whole.size().toSize());
     if (const QByteArray dir = qgetenv("TARVEX_SHOT_DIR"); !dir.isEmpty()) {
-        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-%1x%2.png").arg(screen.width).arg(screen.height));
+        shot.save(QString::fromLocal8Bit(dir) +
+                  QStringLiteral("/table-%1x%2.png").arg(screen.width).arg(screen.height));
     }
 
-    const QRectF table(c.layout.tableLeft, c.layout.tableTop, c.layout.tableWidth, c.layout.tableHeight);
+    const QRectF table(c.layout.tableLeft, c.layout.tableTop, c.layout.tableWidth,
+                       c.layout.tableHeight);
     for (const ElementFamily& family : c.scene.table.Families()) {
         for (std::size_t i = 0; i < family.items.size(); ++i) {
             const Element& e = family.items[i];
@@ -64,12 +66,16 @@ TEST_P(ScreenSizes, TheTableFitsAndNothingIsCutOffOrCovered) {
             // Whole on the window, to the pixel's rounding.
             EXPECT_TRUE(whole.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << name << " is cut off";
             // The table's own elements stay on the table; the frame's stay off it.
-            if (!e.inWindowFrame) EXPECT_TRUE(table.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << name;
-            else EXPECT_FALSE(table.intersects(r.adjusted(0.5, 0.5, -0.5, -0.5))) << name << " over the table";
+            if (!e.inWindowFrame)
+                EXPECT_TRUE(table.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << name;
+            else
+                EXPECT_FALSE(table.intersects(r.adjusted(0.5, 0.5, -0.5, -0.5)))
+                    << name << " over the table";
         }
     }
     for (const SkinPiece& piece : c.frame.pieces) {
-        const QRectF band(piece.target.left, piece.target.top, piece.target.width, piece.target.height);
+        const QRectF band(piece.target.left, piece.target.top, piece.target.width,
+                          piece.target.height);
         EXPECT_FALSE(table.intersects(band)) << "a band of the frame over the table";
     }
     // The real chat field lies whole inside the window.
@@ -78,11 +84,12 @@ TEST_P(ScreenSizes, TheTableFitsAndNothingIsCutOffOrCovered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenSizes,
-                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768}, ScreenSize{1280, 720},
-                                           ScreenSize{1366, 768}, ScreenSize{1280, 1024},
-                                           ScreenSize{1920, 1080}),
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768},
+                                           ScreenSize{1280, 720}, ScreenSize{1366, 768},
+                                           ScreenSize{1280, 1024}, ScreenSize{1920, 1080}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

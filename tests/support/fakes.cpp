@@ -14,9 +14,13 @@ void VirtualScheduler::Start(TimerId id, int intervalMs) {
     t.dueMs = nowMs_ + t.intervalMs;
 }
 
-void VirtualScheduler::Stop(TimerId id) { timers_.at(static_cast<std::size_t>(id)).active = false; }
+void VirtualScheduler::Stop(TimerId id) {
+    timers_.at(static_cast<std::size_t>(id)).active = false;
+}
 
-bool VirtualScheduler::IsActive(TimerId id) const { return timers_.at(static_cast<std::size_t>(id)).active; }
+bool VirtualScheduler::IsActive(TimerId id) const {
+    return timers_.at(static_cast<std::size_t>(id)).active;
+}
 
 void VirtualScheduler::At(double delaySeconds, std::function<void()> action) {
     const auto delayMs = static_cast<std::int64_t>(delaySeconds * 1000.0 + 0.5);
@@ -35,9 +39,10 @@ void VirtualScheduler::RunFor(double seconds) {
         nowMs_ = std::max(nowMs_, best);
 
         // Scheduled happenings first, in the order they were scheduled.
-        auto it = std::min_element(scheduled_.begin(), scheduled_.end(), [](const Scheduled& a, const Scheduled& b) {
-            return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.order < b.order;
-        });
+        auto it = std::min_element(
+            scheduled_.begin(), scheduled_.end(), [](const Scheduled& a, const Scheduled& b) {
+                return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.order < b.order;
+            });
         if (it != scheduled_.end() && it->dueMs <= nowMs_) {
             auto action = std::move(it->action);
             scheduled_.erase(it);
@@ -84,7 +89,8 @@ bool FakeBus::PostMessage(const std::string& title, const WindowMessage& message
     return true;
 }
 
-DialogAnswer FakeDialogs::MessageBox(const std::string& title, const std::string& text, DialogButtons buttons) {
+DialogAnswer FakeDialogs::MessageBox(const std::string& title, const std::string& text,
+                                     DialogButtons buttons) {
     shown.emplace_back(title, text);
     if (!answers.empty()) {
         const DialogAnswer a = answers.front();
@@ -110,8 +116,8 @@ Harness::Harness() {
     timers.Attach(client.get());
 }
 
-Frame ServerFrame(int command, std::uint8_t seat, std::array<std::int16_t, 4> values, std::uint8_t byte5,
-                  std::uint8_t byte7) {
+Frame ServerFrame(int command, std::uint8_t seat, std::array<std::int16_t, 4> values,
+                  std::uint8_t byte5, std::uint8_t byte7) {
     FrameHeader h;
     h.command = static_cast<std::int16_t>(command);
     h.seat = seat;

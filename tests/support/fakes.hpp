@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/client.hpp"
 #include "app/events.hpp"
+#include "core/client.hpp"
 #include "net/frame.hpp"
 
 namespace tarvex::testing {
@@ -21,7 +21,7 @@ namespace tarvex::testing {
 // fire in the order of their names' declaration; scheduled happenings run before timers due
 // at the same moment.
 class VirtualScheduler : public Timers {
-public:
+  public:
     void Attach(Client* client) { client_ = client; }
 
     void Start(TimerId id, int intervalMs) override;
@@ -41,7 +41,7 @@ public:
     // Every timer firing, in order, as (ms, name).
     std::vector<std::pair<std::int64_t, TimerId>> firings;
 
-private:
+  private:
     struct TimerState {
         bool active = false;
         int intervalMs = 0;
@@ -60,7 +60,7 @@ private:
 };
 
 class FakeSocket : public Socket {
-public:
+  public:
     void Connect(const std::string& host, std::uint16_t port) override;
     void Close() override { connected = false; }
     bool IsConnected() const override { return connected; }
@@ -77,7 +77,7 @@ public:
 };
 
 class FakeBus : public WindowBus {
-public:
+  public:
     bool FindWindow(const std::string& title) override { return windows.count(title) > 0; }
     bool PostMessage(const std::string& title, const WindowMessage& message) override;
 
@@ -86,22 +86,23 @@ public:
 };
 
 class FakeDialogs : public Dialogs {
-public:
-    DialogAnswer MessageBox(const std::string& title, const std::string& text, DialogButtons buttons) override;
+  public:
+    DialogAnswer MessageBox(const std::string& title, const std::string& text,
+                            DialogButtons buttons) override;
 
     std::deque<DialogAnswer> answers;  // next answers; Ok (or Yes) when empty
     std::vector<std::pair<std::string, std::string>> shown;
 };
 
 class FakeFiles : public Files {
-public:
+  public:
     std::string ProgramDirectory() const override { return programDirectory; }
     std::string WritableDirectory() const override { return programDirectory; }
     std::string programDirectory = ".";
 };
 
 class FakeProcess : public Process {
-public:
+  public:
     void Log(std::string_view line) override { logs.emplace_back(line); }
     void Terminate(int exitCode) override {
         terminated = true;
@@ -115,7 +116,7 @@ public:
 };
 
 class FakeWebView : public WebView {
-public:
+  public:
     void Navigate(const std::string& address) override { navigated.push_back(address); }
     void SetVisible(bool v) override { visible = v; }
     std::vector<std::string> navigated;
@@ -124,7 +125,7 @@ public:
 
 // Hands out the values a test queued, then 0.
 class FakeRandom : public Random {
-public:
+  public:
     int Below(int n) override {
         asked.push_back(n);
         if (values.empty()) return 0;
@@ -138,7 +139,7 @@ public:
 
 // Records every sound asked for, in order: "effect 3", "voice 2 45.wav".
 class FakeSound : public SoundOutput {
-public:
+  public:
     void PlayEffect(int number) override { played.push_back("effect " + std::to_string(number)); }
     void PlayVoice(int view, const std::string& clip) override {
         played.push_back("voice " + std::to_string(view) + " " + clip);
@@ -147,7 +148,7 @@ public:
 };
 
 class FakeShell : public Shell {
-public:
+  public:
     bool OpenAddress(const std::string& address) override {
         addresses.push_back(address);
         return opens;
@@ -156,7 +157,8 @@ public:
         folders.push_back(path);
         return opens;
     }
-    bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+    bool StartProgram(const std::string& program,
+                      const std::vector<std::string>& arguments) override {
         programs.emplace_back(program, arguments);
         return opens;
     }

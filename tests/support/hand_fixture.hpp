@@ -9,11 +9,11 @@
 
 #include "core/client.hpp"
 #include "fakes.hpp"
-#include "ui/tile_images.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex::testing {
 

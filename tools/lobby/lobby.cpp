@@ -18,7 +18,8 @@ QString MessageName(int message, int wParam) {
 
 QString DefaultClient() {
     const QDir dir(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {dir.filePath("tarvex-table"), dir.filePath("games/tarvex/tarvex-table")}) {
+    for (const QString& candidate :
+         {dir.filePath("tarvex-table"), dir.filePath("games/tarvex/tarvex-table")}) {
         if (QFileInfo(candidate).isExecutable()) return candidate;
     }
     return dir.filePath("tarvex-table");
@@ -39,13 +40,20 @@ QString Usage() {
 std::optional<Options> ParseOptions(const QStringList& arguments, QString& error) {
     Options o;
     const std::pair<const char*, std::string Options::*> valued[] = {
-        {"--title", &Options::title},           {"--client", &Options::client},
-        {"--user", &Options::user},             {"--key", &Options::key},
-        {"--host", &Options::host},             {"--port", &Options::port},
-        {"--location", &Options::location},     {"--proxy-type", &Options::proxyType},
-        {"--proxy-host", &Options::proxyHost},  {"--proxy-port", &Options::proxyPort},
-        {"--proxy-user", &Options::proxyUser},  {"--proxy-password", &Options::proxyPassword},
-        {"--caption-mode", &Options::captionMode}, {"--lobby-title", &Options::lobbyTitle},
+        {"--title", &Options::title},
+        {"--client", &Options::client},
+        {"--user", &Options::user},
+        {"--key", &Options::key},
+        {"--host", &Options::host},
+        {"--port", &Options::port},
+        {"--location", &Options::location},
+        {"--proxy-type", &Options::proxyType},
+        {"--proxy-host", &Options::proxyHost},
+        {"--proxy-port", &Options::proxyPort},
+        {"--proxy-user", &Options::proxyUser},
+        {"--proxy-password", &Options::proxyPassword},
+        {"--caption-mode", &Options::captionMode},
+        {"--lobby-title", &Options::lobbyTitle},
         {"--caption", &Options::caption},
     };
     for (int i = 1; i < arguments.size(); ++i) {
@@ -81,9 +89,9 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString& error
 
 std::string BuildCommandLine(const Options& o) {
     std::string line;
-    for (const std::string* field : {&o.user, &o.key, &o.host, &o.port, &o.location, &o.proxyType, &o.proxyHost,
-                                     &o.proxyPort, &o.proxyUser, &o.proxyPassword, &o.captionMode, &o.lobbyTitle,
-                                     &o.caption}) {
+    for (const std::string* field :
+         {&o.user, &o.key, &o.host, &o.port, &o.location, &o.proxyType, &o.proxyHost, &o.proxyPort,
+          &o.proxyUser, &o.proxyPassword, &o.captionMode, &o.lobbyTitle, &o.caption}) {
         line += *field + "$";
     }
     if (o.observer) line += "watch";  // the missing last "$" marks the observer
@@ -97,10 +105,13 @@ std::string TableTitle(const Options& o) {
 Lobby::Lobby(Options options, std::function<void(const QString&)> sink)
     : options_(std::move(options)), sink_(std::move(sink)) {
     client_.setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(&client_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        Log(status == QProcess::NormalExit ? QString("client exited %1").arg(code) : QString("client crashed"));
-        if (options_.exitWithClient) QCoreApplication::exit(status == QProcess::NormalExit ? code : 1);
-    });
+    QObject::connect(&client_, &QProcess::finished, this,
+                     [this](int code, QProcess::ExitStatus status) {
+                         Log(status == QProcess::NormalExit ? QString("client exited %1").arg(code)
+                                                            : QString("client crashed"));
+                         if (options_.exitWithClient)
+                             QCoreApplication::exit(status == QProcess::NormalExit ? code : 1);
+                     });
     QObject::connect(&client_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
             Log("client failed to start: " + client_.program());
@@ -121,8 +132,8 @@ bool Lobby::Open() {
     if (!endpoint_.Open(options_.title)) return false;
     notifier_ = std::make_unique<QSocketNotifier>(endpoint_.Descriptor(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Drain(); });
-    Log(QString("lobby \"%1\" on %2").arg(QString::fromStdString(options_.title),
-                                         QString::fromStdString(endpoint_.Path())));
+    Log(QString("lobby \"%1\" on %2")
+            .arg(QString::fromStdString(options_.title), QString::fromStdString(endpoint_.Path())));
     return true;
 }
 
@@ -131,7 +142,8 @@ void Lobby::StartClient() {
         Log("client already running");
         return;
     }
-    const QString program = options_.client.empty() ? DefaultClient() : QString::fromStdString(options_.client);
+    const QString program =
+        options_.client.empty() ? DefaultClient() : QString::fromStdString(options_.client);
     const QString line = QString::fromStdString(BuildCommandLine(options_));
     Log("starting client: " + program + " '" + line + "'");
     client_.start(program, {line});  // one argument, never through a shell
@@ -141,7 +153,8 @@ void Lobby::SendToTable(int message, int wParam) {
     const std::string table = TableTitle(options_);
     const bool sent = bus_.PostMessage(table, tarvex::WindowMessage{message, wParam, 0});
     Log(QString("%1 %2 to \"%3\"")
-            .arg(sent ? "sent" : "could not send", MessageName(message, wParam), QString::fromStdString(table)));
+            .arg(sent ? "sent" : "could not send", MessageName(message, wParam),
+                 QString::fromStdString(table)));
 }
 
 void Lobby::Log(const QString& line) {

@@ -48,7 +48,7 @@ std::string BuildCommandLine(const Options& options);
 std::string TableTitle(const Options& options);
 
 class Lobby : public QObject {
-public:
+  public:
     // Every line the lobby logs (with its time) goes to the sink.
     Lobby(Options options, std::function<void(const QString&)> sink);
     ~Lobby() override;
@@ -64,7 +64,7 @@ public:
     // What the window does on restore and minimise (the headless mode only logs them).
     std::function<void(bool minimise)> onShowState;
 
-private:
+  private:
     void Drain();
     Options options_;
     std::function<void(const QString&)> sink_;

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <unistd.h>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "lobby.hpp"
 
@@ -45,7 +45,9 @@ void RunCommand(lobby::Lobby& lobby, const std::string& command) {
 int RunHeadless(int argc, char* argv[], const lobby::Options& options) {
     QCoreApplication app(argc, argv);
     lobby::Lobby lobby(options, PrintLine);
-    lobby.onShowState = [&lobby](bool minimise) { lobby.Log(minimise ? "lobby minimised" : "lobby restored"); };
+    lobby.onShowState = [&lobby](bool minimise) {
+        lobby.Log(minimise ? "lobby minimised" : "lobby restored");
+    };
     if (!lobby.Open()) {
         std::fprintf(stderr, "tarvex-lobby: the title \"%s\" is taken\n", options.title.c_str());
         return 2;
@@ -63,7 +65,8 @@ int RunHeadless(int argc, char* argv[], const lobby::Options& options) {
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
             std::string command = pending.substr(0, end);
             pending.erase(0, end + 1);
-            while (!command.empty() && (command.back() == '\r' || command.back() == ' ')) command.pop_back();
+            while (!command.empty() && (command.back() == '\r' || command.back() == ' '))
+                command.pop_back();
             RunCommand(lobby, command);
         }
     });
@@ -91,11 +94,14 @@ int RunWindow(int argc, char* argv[], const lobby::Options& options) {
         }
     };
     auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, int> actions[] = {
-        {"重新登录 (22)", 22}, {"离开 (771)", 771}, {"强制离开 (1024)", 1024}, {"状态查询 (1125)", 1125}};
+    const std::pair<const char*, int> actions[] = {{"重新登录 (22)", 22},
+                                                   {"离开 (771)", 771},
+                                                   {"强制离开 (1024)", 1024},
+                                                   {"状态查询 (1125)", 1125}};
     for (const auto& [caption, message] : actions) {
         auto* button = new QPushButton(QString::fromUtf8(caption));
-        QObject::connect(button, &QPushButton::clicked, [&lobby, message = message] { lobby.SendToTable(message); });
+        QObject::connect(button, &QPushButton::clicked,
+                         [&lobby, message = message] { lobby.SendToTable(message); });
         buttons->addWidget(button);
     }
     auto* start = new QPushButton("启动客户端");
@@ -122,7 +128,8 @@ int main(int argc, char* argv[]) {
     QString error;
     const auto options = lobby::ParseOptions(arguments, error);
     if (!options) {
-        std::fprintf(stderr, "tarvex-lobby: %s\n%s", error.toLocal8Bit().constData(), lobby::Usage().toLocal8Bit().constData());
+        std::fprintf(stderr, "tarvex-lobby: %s\n%s", error.toLocal8Bit().constData(),
+                     lobby::Usage().toLocal8Bit().constData());
         return 2;
     }
     return options->headless ? RunHeadless(argc, argv, *options) : RunWindow(argc, argv, *options);

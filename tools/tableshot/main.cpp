@@ -16,16 +16,16 @@
 #include <string>
 
 #include "core/client.hpp"
-#include "ui/tile_images.hpp"
 #include "net/leave_dialogs.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
+#include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/result_windows.hpp"
-#include "ui/layers.hpp"
 #include "ui/status_area.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/wild_marks.hpp"
 #include "ui/window_layout.hpp"
 
@@ -185,7 +185,8 @@ void FillRecordWindows(Client& c) {
     const char* names[] = {"本家 <img src=x>", "上家", "对家", "下家"};
     for (int k = 0; k < 4; ++k) ShowSeatInRecordWindows(c, k, 3 * k + 1, names[k]);
     for (int k = 0; k < 4; ++k) {
-        ResultList(c, k).lines = {"  自摸", "  番数：4番", "  庄家：1番", "  杠开：1番",
+        ResultList(c, k).lines = {"  自摸",      "  番数：4番",
+                                  "  庄家：1番", "  杠开：1番",
                                   "  赖子：2个", "  结算：" + std::to_string(40 - 20 * k) + "金币"};
         ResultList(c, k + 4).lines = {"最终分：" + std::to_string(100 * k) + "金币"};
     }
@@ -193,8 +194,8 @@ void FillRecordWindows(Client& c) {
     for (int hand = 1; hand <= 24; ++hand) {
         HandNumberList(c).lines.push_back("           " + std::to_string(hand));
         for (int k = 0; k < 4; ++k) {
-            HistoryList(c, k).lines.push_back("      " + std::to_string((hand * 7 + k * 13) % 50 - 20) +
-                                              "金币");
+            HistoryList(c, k).lines.push_back(
+                "      " + std::to_string((hand * 7 + k * 13) % 50 - 20) + "金币");
         }
     }
     for (int k = 0; k < 4; ++k) HistoryTotal(c, k).text = std::to_string(10 * k - 15) + "金币";
@@ -208,7 +209,8 @@ void FillRecordWindows(Client& c) {
     // Side by side over the table, the history window lower.
     ResultWindow(c.scene).left = c.scene.table.left + 20;
     ResultWindow(c.scene).top = c.scene.table.top + 150;
-    HistoryWindow(c.scene).left = c.scene.table.left + c.scene.table.width - HistoryWindow(c.scene).width - 20;
+    HistoryWindow(c.scene).left =
+        c.scene.table.left + c.scene.table.width - HistoryWindow(c.scene).width - 20;
     HistoryWindow(c.scene).top = c.scene.table.top + 250;
 }
 

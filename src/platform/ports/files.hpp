@@ -4,7 +4,7 @@
 namespace tarvex {
 
 class Files {
-public:
+  public:
     virtual ~Files() = default;
     // Where the executable lies; read-only files (chat.ini) are looked up here.
     virtual std::string ProgramDirectory() const = 0;

@@ -22,9 +22,9 @@ struct Ports {
     Files* files = nullptr;
     Process* process = nullptr;
     WebView* web = nullptr;
-    Random* random = nullptr;       // none: every draw is 0
-    SoundOutput* sound = nullptr;   // none: silent
-    Shell* shell = nullptr;  // may be absent: nothing is opened then
+    Random* random = nullptr;      // none: every draw is 0
+    SoundOutput* sound = nullptr;  // none: silent
+    Shell* shell = nullptr;        // may be absent: nothing is opened then
 };
 
 }  // namespace tarvex

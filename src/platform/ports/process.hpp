@@ -6,7 +6,7 @@ namespace tarvex {
 // The life of the process itself: the log and the end. Ending goes through here so that tests
 // and the fuzzer see it as an outcome instead of an exit.
 class Process {
-public:
+  public:
     virtual ~Process() = default;
     virtual void Log(std::string_view line) = 0;
     // Asks the shell to end the program once the current event returns. The core stops

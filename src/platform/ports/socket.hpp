@@ -8,7 +8,7 @@
 namespace tarvex {
 
 class Socket {
-public:
+  public:
     virtual ~Socket() = default;
     virtual void Connect(const std::string& host, std::uint16_t port) = 0;
     virtual void Close() = 0;

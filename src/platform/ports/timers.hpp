@@ -28,7 +28,7 @@ struct TimeOfDay {
 };
 
 class Timers {
-public:
+  public:
     virtual ~Timers() = default;
     // (Re)starts a periodic timer; the first firing comes one interval from now.
     virtual void Start(TimerId id, int intervalMs) = 0;

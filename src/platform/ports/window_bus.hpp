@@ -17,7 +17,7 @@ inline constexpr std::int32_t kScRestore = 0xF120;
 inline constexpr std::int32_t kScMinimize = 0xF020;
 
 class WindowBus {
-public:
+  public:
     virtual ~WindowBus() = default;
     virtual bool FindWindow(const std::string& title) = 0;
     // False when no window of that title takes the message.

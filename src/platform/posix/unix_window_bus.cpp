@@ -26,7 +26,9 @@ bool MakeAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-int NewSocket() { return ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+int NewSocket() {
+    return ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
 
 enum class Probe { Alive, Absent, Stale };
 
@@ -67,8 +69,10 @@ bool EnsureDirectory(const std::string& dir) {
 }  // namespace
 
 std::string BusDirectory() {
-    if (const char* dir = std::getenv("TARVEX_WINDOW_BUS"); dir != nullptr && *dir != '\0') return dir;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    if (const char* dir = std::getenv("TARVEX_WINDOW_BUS"); dir != nullptr && *dir != '\0')
+        return dir;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime != nullptr && *runtime != '\0') {
         return std::string(runtime) + "/tarvex-windows";
     }
     return "/tmp/tarvex-windows-" + std::to_string(::getuid());
@@ -79,8 +83,8 @@ std::string EncodeTitle(const std::string& title) {
     std::string out;
     for (const char c : title) {
         const auto b = static_cast<unsigned char>(c);
-        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' ||
-                           b == '_' || b == '-';
+        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                           (b >= '0' && b <= '9') || b == '.' || b == '_' || b == '-';
         if (plain) {
             out.push_back(c);
         } else {
@@ -92,7 +96,9 @@ std::string EncodeTitle(const std::string& title) {
     return out;
 }
 
-std::string SocketPathOf(const std::string& title) { return BusDirectory() + "/" + EncodeTitle(title); }
+std::string SocketPathOf(const std::string& title) {
+    return BusDirectory() + "/" + EncodeTitle(title);
+}
 
 bool UnixWindowBus::FindWindow(const std::string& title) {
     return ProbeWindow(SocketPathOf(title)) == Probe::Alive;
@@ -118,7 +124,9 @@ bool UnixWindowBus::PostMessage(const std::string& title, const WindowMessage& m
     return false;
 }
 
-WindowEndpoint::~WindowEndpoint() { Close(); }
+WindowEndpoint::~WindowEndpoint() {
+    Close();
+}
 
 bool WindowEndpoint::Open(const std::string& title) {
     Close();
@@ -161,7 +169,8 @@ std::optional<WindowMessage> WindowEndpoint::Receive() {
         if (n < 0) return std::nullopt;
         // Anything that is not one whole message is dropped.
         if (n != static_cast<ssize_t>(kDatagramSize)) continue;
-        return WindowMessage{GetLittleEndian(&buffer[0]), GetLittleEndian(&buffer[4]), GetLittleEndian(&buffer[8])};
+        return WindowMessage{GetLittleEndian(&buffer[0]), GetLittleEndian(&buffer[4]),
+                             GetLittleEndian(&buffer[8])};
     }
 }
 

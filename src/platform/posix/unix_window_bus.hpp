@@ -16,7 +16,7 @@ std::string EncodeTitle(const std::string& title);
 std::string SocketPathOf(const std::string& title);
 
 class UnixWindowBus : public WindowBus {
-public:
+  public:
     bool FindWindow(const std::string& title) override;
     bool PostMessage(const std::string& title, const WindowMessage& message) override;
 };
@@ -24,7 +24,7 @@ public:
 // One window's own socket, on which its messages arrive. The socket file is removed again when
 // the window goes away.
 class WindowEndpoint {
-public:
+  public:
     WindowEndpoint() = default;
     ~WindowEndpoint();
     WindowEndpoint(const WindowEndpoint&) = delete;
@@ -41,7 +41,7 @@ public:
     std::optional<WindowMessage> Receive();
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     int fd_ = -1;
     std::string path_;
 };

@@ -6,11 +6,11 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include "ui/layout_state.hpp"
 
@@ -58,7 +58,8 @@ InputScript::InputScript(QWidget& table, const LayoutState& layout, const QStrin
         return;
     }
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { ReadAvailable(); });
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, this,
+                     [this] { ReadAvailable(); });
 }
 
 InputScript::~InputScript() {

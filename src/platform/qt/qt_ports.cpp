@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QRandomGenerator>
-#include <QStandardPaths>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTime>
 
 #include <cstdio>
@@ -29,10 +29,18 @@ QtTimers::QtTimers(CoreLink& link) : link_(link) {
     }
 }
 
-void QtTimers::Start(TimerId id, int intervalMs) { timers_.at(static_cast<std::size_t>(id))->start(intervalMs); }
-void QtTimers::Stop(TimerId id) { timers_.at(static_cast<std::size_t>(id))->stop(); }
-bool QtTimers::IsActive(TimerId id) const { return timers_.at(static_cast<std::size_t>(id))->isActive(); }
-double QtTimers::Now() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+void QtTimers::Start(TimerId id, int intervalMs) {
+    timers_.at(static_cast<std::size_t>(id))->start(intervalMs);
+}
+void QtTimers::Stop(TimerId id) {
+    timers_.at(static_cast<std::size_t>(id))->stop();
+}
+bool QtTimers::IsActive(TimerId id) const {
+    return timers_.at(static_cast<std::size_t>(id))->isActive();
+}
+double QtTimers::Now() const {
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+}
 
 TimeOfDay QtTimers::LocalTime() const {
     const QTime now = QTime::currentTime();
@@ -49,9 +57,12 @@ QtSocket::QtSocket(CoreLink& link) : link_(link) {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
         const QByteArray bytes = socket_.readAll();
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-        link_.Deliver([&](Client& c) { OnSocketData(c, std::span(data, static_cast<std::size_t>(bytes.size()))); });
+        link_.Deliver([&](Client& c) {
+            OnSocketData(c, std::span(data, static_cast<std::size_t>(bytes.size())));
+        });
     });
-    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { link_.Deliver([](Client& c) { OnSocketClosed(c); }); });
+    QObject::connect(&socket_, &QTcpSocket::disconnected,
+                     [this] { link_.Deliver([](Client& c) { OnSocketClosed(c); }); });
     // A connection that never came about changes nothing on the table (the client keeps saying
     // it is connecting, as it always has), so whoever started it by hand is told here why.
     QObject::connect(&socket_, &QTcpSocket::connected, [this] { reachedTarget_ = true; });
@@ -71,15 +82,20 @@ void QtSocket::Connect(const std::string& host, std::uint16_t port) {
     socket_.connectToHost(QString::fromStdString(host), port);
 }
 
-void QtSocket::Close() { socket_.abort(); }
-bool QtSocket::IsConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+void QtSocket::Close() {
+    socket_.abort();
+}
+bool QtSocket::IsConnected() const {
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
 
 void QtSocket::Send(std::span<const std::uint8_t> bytes) {
     if (!IsConnected()) return;
     socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
-DialogAnswer QtDialogs::MessageBox(const std::string& title, const std::string& text, DialogButtons buttons) {
+DialogAnswer QtDialogs::MessageBox(const std::string& title, const std::string& text,
+                                   DialogButtons buttons) {
     const char* automatic = std::getenv("TARVEX_AUTO_DIALOGS");
     if (automatic != nullptr && *automatic != '\0') {
         std::fprintf(stderr, "dialog: %s | %s\n", title.c_str(), text.c_str());
@@ -94,24 +110,37 @@ DialogAnswer QtDialogs::MessageBox(const std::string& title, const std::string& 
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(text));
     switch (buttons) {
-        case DialogButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case DialogButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case DialogButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case DialogButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case DialogButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case DialogButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
     }
     switch (box.exec()) {
-        case QMessageBox::Cancel: return DialogAnswer::Cancel;
-        case QMessageBox::Yes: return DialogAnswer::Yes;
-        case QMessageBox::No: return DialogAnswer::No;
-        default: return DialogAnswer::Ok;
+        case QMessageBox::Cancel:
+            return DialogAnswer::Cancel;
+        case QMessageBox::Yes:
+            return DialogAnswer::Yes;
+        case QMessageBox::No:
+            return DialogAnswer::No;
+        default:
+            return DialogAnswer::Ok;
     }
 }
 
-std::string QtFiles::ProgramDirectory() const { return QCoreApplication::applicationDirPath().toStdString(); }
+std::string QtFiles::ProgramDirectory() const {
+    return QCoreApplication::applicationDirPath().toStdString();
+}
 
 std::string QtFiles::WritableDirectory() const {
     const QString programDir = QCoreApplication::applicationDirPath();
     if (QFileInfo(programDir).isWritable()) return programDir.toStdString();
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tarvex";
+    const QString dataDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tarvex";
     QDir().mkpath(dataDir);
     return dataDir.toStdString();
 }
@@ -127,7 +156,9 @@ void QtProcess::Terminate(int exitCode) {
     QTimer::singleShot(0, [exitCode] { std::exit(exitCode); });
 }
 
-bool QtProcess::ClaimSingleInstance() { return posix::ClaimInstanceLock("tarvex-table"); }
+bool QtProcess::ClaimSingleInstance() {
+    return posix::ClaimInstanceLock("tarvex-table");
+}
 
 void ReadScreenSize(LayoutState& layout) {
     if (const char* wanted = std::getenv("TARVEX_SCREEN")) {
@@ -160,6 +191,8 @@ void WindowInbox::Drain() {
         link_.Deliver([&](Client& c) { OnWindowMessage(c, *message); });
     }
 }
-int QtRandom::Below(int n) { return n < 2 ? 0 : static_cast<int>(QRandomGenerator::global()->bounded(n)); }
+int QtRandom::Below(int n) {
+    return n < 2 ? 0 : static_cast<int>(QRandomGenerator::global()->bounded(n));
+}
 
 }  // namespace tarvex::qt

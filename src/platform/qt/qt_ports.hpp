@@ -8,8 +8,8 @@
 
 #include <array>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "platform/ports/ports.hpp"
 #include "platform/posix/unix_window_bus.hpp"
@@ -23,7 +23,7 @@ namespace qt {
 
 // Everything that reaches the core from Qt goes through here, so the window repaints after it.
 class CoreLink {
-public:
+  public:
     void Attach(Client* client, std::function<void()> afterEvent) {
         client_ = client;
         afterEvent_ = std::move(afterEvent);
@@ -35,13 +35,13 @@ public:
         if (afterEvent_) afterEvent_();
     }
 
-private:
+  private:
     Client* client_ = nullptr;
     std::function<void()> afterEvent_;
 };
 
 class QtTimers : public Timers {
-public:
+  public:
     explicit QtTimers(CoreLink& link);
     void Start(TimerId id, int intervalMs) override;
     void Stop(TimerId id) override;
@@ -51,21 +51,21 @@ public:
     // A nested event loop: the window keeps painting and events keep arriving.
     void RunEventsFor(double seconds) override;
 
-private:
+  private:
     CoreLink& link_;
     std::array<std::unique_ptr<QTimer>, static_cast<std::size_t>(TimerId::Count)> timers_;
     QElapsedTimer clock_;
 };
 
 class QtSocket : public Socket {
-public:
+  public:
     explicit QtSocket(CoreLink& link);
     void Connect(const std::string& host, std::uint16_t port) override;
     void Close() override;
     bool IsConnected() const override;
     void Send(std::span<const std::uint8_t> bytes) override;
 
-private:
+  private:
     CoreLink& link_;
     QTcpSocket socket_;
     std::string target_;  // the host and port asked for, for the error line
@@ -75,18 +75,19 @@ private:
 
 // Message boxes; with TARVEX_AUTO_DIALOGS=ok|cancel they are answered at once and logged.
 class QtDialogs : public Dialogs {
-public:
-    DialogAnswer MessageBox(const std::string& title, const std::string& text, DialogButtons buttons) override;
+  public:
+    DialogAnswer MessageBox(const std::string& title, const std::string& text,
+                            DialogButtons buttons) override;
 };
 
 class QtFiles : public Files {
-public:
+  public:
     std::string ProgramDirectory() const override;
     std::string WritableDirectory() const override;
 };
 
 class QtProcess : public Process {
-public:
+  public:
     void Log(std::string_view line) override;
     void Terminate(int exitCode) override;
     bool ClaimSingleInstance() override;
@@ -94,7 +95,7 @@ public:
 
 // The system's random generator, seeded by Qt.
 class QtRandom : public Random {
-public:
+  public:
     int Below(int n) override;
 };
 
@@ -103,12 +104,12 @@ void ReadScreenSize(LayoutState& layout);
 
 // The table window's own socket on the window bus: messages sent to it reach the core.
 class WindowInbox {
-public:
+  public:
     explicit WindowInbox(CoreLink& link) : link_(link) {}
     // Registers under the title (again, when the caption changed).
     bool Register(const std::string& title);
 
-private:
+  private:
     void Drain();
     CoreLink& link_;
     posix::WindowEndpoint endpoint_;

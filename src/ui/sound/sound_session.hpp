@@ -8,6 +8,6 @@ struct Client;
 
 void StartSoundOutput(Client& client);  // flags on, sound table, start-up sound
 void StopSoundOutput(Client& client);
-void AssignVoices(Client& client);      // a voice per seat once the table is full
+void AssignVoices(Client& client);  // a voice per seat once the table is full
 
 }  // namespace tarvex

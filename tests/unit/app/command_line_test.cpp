@@ -6,7 +6,8 @@ namespace tarvex {
 namespace {
 
 TEST(CommandLine, PlayerLineFillsEveryField) {
-    const auto p = ParseCommandLine("  alice$k3y$10.1.2.3$7000$武汉$5$127.0.0.1$1080$pu$pp$0$Hall$Cap$  ");
+    const auto p =
+        ParseCommandLine("  alice$k3y$10.1.2.3$7000$武汉$5$127.0.0.1$1080$pu$pp$0$Hall$Cap$  ");
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->observer);
     EXPECT_EQ(p->userName, "alice");
@@ -34,13 +35,13 @@ TEST(CommandLine, ObserverCarriesAnUnclosedFourteenthField) {
 
 TEST(CommandLine, RejectsMissingFieldsAndBadNumbers) {
     const char* bad[] = {
-        "a$k$h$7300$l$0$$0$$$0$$",           // only 12 closed fields
-        "a$k$h$40000$l$0$$0$$$0$$$",         // port above 32767
-        "a$k$h$$l$0$$0$$$0$$$",              // empty port
-        "a$k$h$73x0$l$0$$0$$$0$$$",          // not a number
-        "a$k$h$7300$l$zero$$0$$$0$$$",       // proxy type not a number
-        "a$k$h$7300$l$0$$99999$$$0$$$",      // proxy port out of range
-        "a$k$h$-7300$l$0$$0$$$0$$$",         // a negative port would wrap round
+        "a$k$h$7300$l$0$$0$$$0$$",       // only 12 closed fields
+        "a$k$h$40000$l$0$$0$$$0$$$",     // port above 32767
+        "a$k$h$$l$0$$0$$$0$$$",          // empty port
+        "a$k$h$73x0$l$0$$0$$$0$$$",      // not a number
+        "a$k$h$7300$l$zero$$0$$$0$$$",   // proxy type not a number
+        "a$k$h$7300$l$0$$99999$$$0$$$",  // proxy port out of range
+        "a$k$h$-7300$l$0$$0$$$0$$$",     // a negative port would wrap round
         "",
     };
     for (const char* line : bad) EXPECT_FALSE(ParseCommandLine(line)) << line;
@@ -51,8 +52,8 @@ TEST(CommandLine, NumbersRoundHalfToEvenAndCaptionModeTakesTheLeadingNumber) {
         const char* text;
         int value;
     };
-    for (const Case c : {Case{"7300", 7300}, Case{" 12 ", 12}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"32767", 32767},
-                         Case{"-1", -1}}) {
+    for (const Case c : {Case{"7300", 7300}, Case{" 12 ", 12}, Case{"2.5", 2}, Case{"3.5", 4},
+                         Case{"32767", 32767}, Case{"-1", -1}}) {
         const auto v = ParseInt16(c.text);
         ASSERT_TRUE(v) << c.text;
         EXPECT_EQ(*v, c.value) << c.text;

@@ -31,7 +31,7 @@ void WaitingHandler(Client& c, const FrameHeader&) {
 }
 
 class EventGate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         order.clear();
         current = &h;

@@ -10,9 +10,9 @@
 #include "app/state_snapshot.hpp"
 #include "fakes.hpp"
 #include "model/atomic_file.hpp"
-#include "ui/tile_images.hpp"
 #include "net/main_loop.hpp"
 #include "ui/status_area.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex {
 namespace {
@@ -28,10 +28,12 @@ TEST(StateSnapshot, NamesTheStateAsTheSystemDoesAndEscapesText) {
     SetTilePicture(c, 3, 148);
     AddSystemMessage(c, "第一行");
     const std::string json = StateSnapshotJson(c);
-    for (const char* key : {"\"seq\":", "\"table\":{\"WildTile\":69", "\"players\":[", "\"Slots\":[[0,0,-1]",
-                            "\"window\":{", "\"HorizontalScale\":1", "\"hand\":{\"HandNumber\":0", "\"net\":{\"LoggedIn\":false",
-                            "\"EchoPair\":[0,0]", "\"images\":[", "\"picture\":349", "\"elements\":{\"Sysmsg\":[{",
-                            "\"lines\":[\"第一行\"]", "\"windows\":{}", "\"dialogs\":[]"}) {
+    for (const char* key :
+         {"\"seq\":", "\"table\":{\"WildTile\":69", "\"players\":[", "\"Slots\":[[0,0,-1]",
+          "\"window\":{", "\"HorizontalScale\":1", "\"hand\":{\"HandNumber\":0",
+          "\"net\":{\"LoggedIn\":false", "\"EchoPair\":[0,0]", "\"images\":[", "\"picture\":349",
+          "\"elements\":{\"Sysmsg\":[{", "\"lines\":[\"第一行\"]", "\"windows\":{}",
+          "\"dialogs\":[]"}) {
         EXPECT_NE(json.find(key), std::string::npos) << key;
     }
     EXPECT_NE(json.find("\"Name\":\"a\\\"b\\\\<img src=x>\""), std::string::npos);
@@ -59,7 +61,8 @@ TEST(StateSnapshot, WritesEachKeyOnceAndADebugWriterRefusesARepeat) {
 TEST(StateSnapshot, IsRewrittenAfterEveryDispatchedFrameAndInput) {
     Harness h;
     Client& c = h.c();
-    const auto path = std::filesystem::temp_directory_path() / ("tarvex-snap-" + std::to_string(::getpid()) + ".json");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tarvex-snap-" + std::to_string(::getpid()) + ".json");
     c.snapshotPath = path.string();
     h.socket.connected = true;
     StartTimerBong(c);

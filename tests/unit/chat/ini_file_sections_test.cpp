@@ -14,12 +14,14 @@ namespace {
 
 TEST(IniFileSections, WholeSectionsAreWrittenAndReadInOneGo) {
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tarvex-ini-sections-" + std::to_string(::getpid()) + ".ini");
+        std::filesystem::temp_directory_path() /
+        ("tarvex-ini-sections-" + std::to_string(::getpid()) + ".ini");
     std::filesystem::remove(path);
     GbkCodec gbk;
     classIniFile file(gbk, path.string());
     ASSERT_TRUE(file.WriteIniKey("before", "k", "1"));
-    ASSERT_TRUE(file.WriteIniSection("juNum:1", {{"count( 0 )", "2"}, {"count( 0 )( 0 )", "  甲  "}, {"x", ""}}));
+    ASSERT_TRUE(file.WriteIniSection(
+        "juNum:1", {{"count( 0 )", "2"}, {"count( 0 )( 0 )", "  甲  "}, {"x", ""}}));
     ASSERT_TRUE(file.WriteIniKey("after", "k", "3"));
     ASSERT_TRUE(file.WriteIniSection("juNum:1", {{"count( 0 )", "1"}}));
 

@@ -14,16 +14,19 @@ namespace {
 namespace fs = std::filesystem;
 
 class IniFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvex-ini-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("tarvex-ini-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         ini.INIFileName = (dir / "chat.ini").string();
     }
     void TearDown() override { fs::remove_all(dir); }
-    void WriteRaw(const std::string& bytes) { std::ofstream(ini.INIFileName, std::ios::binary) << bytes; }
+    void WriteRaw(const std::string& bytes) {
+        std::ofstream(ini.INIFileName, std::ios::binary) << bytes;
+    }
     std::string ReadRaw() {
         std::string s;
         ReadWholeFile(ini.INIFileName, s);
@@ -37,13 +40,15 @@ protected:
 
 TEST_F(IniFile, ReadsGbkValuesTrimmedAndMatchesNamesWithoutCase) {
     // "快点吧" in GBK, with spaces around and CRLF line ends.
-    WriteRaw("[Phrase1]\r\nnum=3\r\n1=  \xBF\xEC\xB5\xE3\xB0\xC9  \r\n2=\r\n 3 = last one\t\r\n[Phrase2]\r\nnum=1\r\n");
+    WriteRaw(
+        "[Phrase1]\r\nnum=3\r\n1=  \xBF\xEC\xB5\xE3\xB0\xC9  \r\n2=\r\n 3 = last "
+        "one\t\r\n[Phrase2]\r\nnum=1\r\n");
     EXPECT_EQ(ini.GetIniKey("Phrase1", "num"), "3");
     EXPECT_EQ(ini.GetIniKey("phrase1", "1"), "快点吧");
     EXPECT_EQ(ini.GetIniKey("Phrase1", "2"), "");
     EXPECT_EQ(ini.GetIniKey("Phrase1", "3"), "last one");
     EXPECT_EQ(ini.GetIniKey("PHRASE2", "NUM"), "1");
-    EXPECT_EQ(ini.GetIniKey("Phrase2", "1"), "");   // missing key
+    EXPECT_EQ(ini.GetIniKey("Phrase2", "1"), "");    // missing key
     EXPECT_EQ(ini.GetIniKey("Phrase3", "num"), "");  // missing section
 }
 
@@ -53,11 +58,12 @@ TEST_F(IniFile, AMissingFileReadsEmpty) {
 }
 
 TEST_F(IniFile, ValuesAreCutAt1023CharactersAndLoseTheirNuls) {
-    WriteRaw("[s]\nlong=" + std::string(1500, 'a') + "\nnul=a" + std::string(1, '\0') + "b\nwide=" + std::string(1022, 'x') +
-             "\xC4\xE3\n");
+    WriteRaw("[s]\nlong=" + std::string(1500, 'a') + "\nnul=a" + std::string(1, '\0') +
+             "b\nwide=" + std::string(1022, 'x') + "\xC4\xE3\n");
     EXPECT_EQ(ini.GetIniKey("s", "long"), std::string(1023, 'a'));
     EXPECT_EQ(ini.GetIniKey("s", "nul"), "ab");
-    EXPECT_EQ(ini.GetIniKey("s", "wide"), std::string(1022, 'x'));  // a two-byte character is not split
+    EXPECT_EQ(ini.GetIniKey("s", "wide"),
+              std::string(1022, 'x'));  // a two-byte character is not split
 }
 
 TEST_F(IniFile, WritesCreateReplaceAndDelete) {

@@ -7,11 +7,11 @@
 
 #include "hand/hand_records.hpp"
 #include "hand/settlement.hpp"
+#include "net/frame.hpp"
 #include "result_support.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/status_area.hpp"
 #include "ui/window_layout.hpp"
-#include "net/frame.hpp"
 
 namespace tarvex {
 namespace {
@@ -149,8 +149,8 @@ TEST_F(SettlementTest, TotalsBalancesPointsWinsAndHistory) {
 // After a hand the result window stands over the table, above the local hand and in front, on
 // every screen; the next deal puts it away, or it would take the clicks meant for the offer.
 TEST(SettlementPlace, ResultWindowSitsOverTheTableAboveTheHandAndLeavesAtTheNextDeal) {
-    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1366, 768},
-                                       std::pair{1920, 1080}}) {
+    for (const auto& [width, height] :
+         {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1366, 768}, std::pair{1920, 1080}}) {
         SeatedHarness h;
         Client& c = h.c();
         c.layout.screenWidth = width;

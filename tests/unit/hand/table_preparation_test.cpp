@@ -2,8 +2,8 @@
 // countdown running out, the other three seats being ready — prepares it exactly once per hand.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -45,8 +45,10 @@ struct Table {
     Table() {
         // Named and labelled seats, one hand already played: the others' ready frames count.
         for (int v = 0; v < 4; ++v) {
-            h.c().table.Players[static_cast<std::size_t>(v)].Name = kNames[static_cast<std::size_t>(v)];
-            h.c().scene.table.At("Nid", static_cast<std::size_t>(v)).text = kNames[static_cast<std::size_t>(v)];
+            h.c().table.Players[static_cast<std::size_t>(v)].Name =
+                kNames[static_cast<std::size_t>(v)];
+            h.c().scene.table.At("Nid", static_cast<std::size_t>(v)).text =
+                kNames[static_cast<std::size_t>(v)];
         }
         h.c().hand.handStartedThisMatch = true;
     }
@@ -77,7 +79,8 @@ struct Table {
                 // The robots' ready frames, which come a moment after the result: the third
                 // prepares the table, but our own ready frame is still ours to send.
                 for (int v = 1; v < 4; ++v) {
-                    Frame ready = testing::ServerFrame(cmd::kReady, testing::SeatBitOfView(v), {0, 0, 0, 1});
+                    Frame ready =
+                        testing::ServerFrame(cmd::kReady, testing::SeatBitOfView(v), {0, 0, 0, 1});
                     const std::string name = kNames[static_cast<std::size_t>(v)];
                     std::copy(name.begin(), name.end(), ready.begin() + kPayloadOffset);
                     h.Deliver(ready);

@@ -10,7 +10,8 @@ namespace tarvex::testing {
 
 inline const std::string kPlayerLine = "alice$secret$127.0.0.1$7300$本机$0$$0$$$0$$$";
 
-inline std::vector<std::pair<std::string, WindowMessage>> Posted(const Harness& h, std::int32_t message) {
+inline std::vector<std::pair<std::string, WindowMessage>> Posted(const Harness& h,
+                                                                 std::int32_t message) {
     std::vector<std::pair<std::string, WindowMessage>> out;
     for (const auto& p : h.bus.posted) {
         if (p.second.message == message) out.push_back(p);
@@ -18,7 +19,9 @@ inline std::vector<std::pair<std::string, WindowMessage>> Posted(const Harness& 
     return out;
 }
 
-inline std::size_t CountPosted(const Harness& h, std::int32_t message) { return Posted(h, message).size(); }
+inline std::size_t CountPosted(const Harness& h, std::int32_t message) {
+    return Posted(h, message).size();
+}
 
 // Started and logged in: the login frame is out and the reply accepted.
 inline void LogIn(Harness& h, const std::string& line = kPlayerLine) {

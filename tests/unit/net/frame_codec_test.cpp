@@ -12,7 +12,8 @@ namespace {
 using testing::Harness;
 using testing::ServerFrame;
 
-Frame WithPayload(Frame f, const std::vector<std::uint8_t>& bytes, std::size_t at = kPayloadOffset) {
+Frame WithPayload(Frame f, const std::vector<std::uint8_t>& bytes,
+                  std::size_t at = kPayloadOffset) {
     for (std::size_t i = 0; i < bytes.size(); ++i) f[at + i] = bytes[i];
     return f;
 }
@@ -105,7 +106,8 @@ TEST(FrameCodec, MatchPlayerNamesExtendTheSeatText) {
     ParseFrame(c);
     ParseFrame(c);
     EXPECT_EQ(c.frames.SeatText[2], "alice");
-    EXPECT_EQ(c.frames.SeatText[0], std::string(16, 'z'));  // 16 bytes at most, no terminator needed
+    EXPECT_EQ(c.frames.SeatText[0],
+              std::string(16, 'z'));  // 16 bytes at most, no terminator needed
 }
 
 TEST(FrameCodec, ChatTextDecodingStopsAtZeroAndTakesTheTrailAt216) {
@@ -148,7 +150,8 @@ TEST_P(OutgoingChat, IsEncodedInGbkAndCutAt100Characters) {
     EXPECT_TRUE(c.frames.OutgoingChatText.empty());
     const Frame f = TakeOutgoingFrame(c);
     const auto& want = GetParam().bytes;
-    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(f[16 + i], want[i]) << "offset " << 16 + i;
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(f[16 + i], want[i]) << "offset " << 16 + i;
     for (std::size_t i = GetParam().end; i < 260; ++i) ASSERT_EQ(f[i], 0) << "offset " << i;
 }
 
@@ -160,10 +163,11 @@ std::string Repeat(const std::string& s, int n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, OutgoingChat,
-    ::testing::Values(ChatCase{"hi 你好", {'h', 'i', ' ', 0xC4, 0xE3, 0xBA, 0xC3}, 23},
-                      ChatCase{"a€😀b", {'a', 0x80, '?', 'b'}, 20},  // the euro sign is 0x80 in code page 936
-                      ChatCase{Repeat("x", 101), std::vector<std::uint8_t>(100, 'x'), 116},
-                      ChatCase{Repeat("你", 101), {}, 216}));
+    ::testing::Values(
+        ChatCase{"hi 你好", {'h', 'i', ' ', 0xC4, 0xE3, 0xBA, 0xC3}, 23},
+        ChatCase{"a€😀b", {'a', 0x80, '?', 'b'}, 20},  // the euro sign is 0x80 in code page 936
+        ChatCase{Repeat("x", 101), std::vector<std::uint8_t>(100, 'x'), 116},
+        ChatCase{Repeat("你", 101), {}, 216}));
 
 TEST(OutgoingChat, HundredTwoByteCharactersFillTheTextAreaExactly) {
     Harness h;
@@ -188,7 +192,8 @@ TEST(SendRing, KeepsOneHundredTwentySevenFramesInOrderAndRefusesMoreWithoutOverw
     Harness h;
     Client& c = h.c();
     for (int i = 0; i < 127; ++i) {
-        ASSERT_TRUE(SendFrame(c, FrameHeader{.command = 2, .value = {static_cast<std::int16_t>(i)}}));
+        ASSERT_TRUE(
+            SendFrame(c, FrameHeader{.command = 2, .value = {static_cast<std::int16_t>(i)}}));
     }
     EXPECT_FALSE(SendFrame(c, FrameHeader{.command = 2, .value = {999}}));
     EXPECT_EQ(c.frames.refusedFrames, 1u);

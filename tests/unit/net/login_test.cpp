@@ -108,9 +108,12 @@ TEST(StartUp, FailuresEndTheClient) {
     };
     const Case cases[] = {
         {"a$k$h$7300$l$0$$0$$$0$$", false, nullptr, false, "has 12 of its 13 fields"},
-        {"a$k$h$40000$l$0$$0$$$0$$$", false, nullptr, false, "field 4, the server port, is not a port"},
-        {"a$k$h$7300$l$x$$0$$$0$$$", false, nullptr, false, "field 6, the proxy type, is not a number"},
-        {"a$k$h$7300$l$5$$-1$$$0$$$", false, nullptr, false, "field 8, the proxy port, is not a port"},
+        {"a$k$h$40000$l$0$$0$$$0$$$", false, nullptr, false,
+         "field 4, the server port, is not a port"},
+        {"a$k$h$7300$l$x$$0$$$0$$$", false, nullptr, false,
+         "field 6, the proxy type, is not a number"},
+        {"a$k$h$7300$l$5$$-1$$$0$$$", false, nullptr, false,
+         "field 8, the proxy port, is not a port"},
         {"   ", false, "本游戏需从游戏大厅中启动！", false, "no command line"},
         {"a$k$h$7300$l$0$$0$$$0$$$", true, "Tarvex游戏已经运行！", false, "already running"},
         {"ä$k$127.0.0.1$7300$l$0$$0$$$0$$$", false, nullptr, true, "the user name (field 1)"},
@@ -180,8 +183,9 @@ TEST(LoginReply, RefusalsTellTheLobbyAndEnd) {
         int v3;
         const char* text;
     };
-    for (const Case c : {Case{2, "启动游戏失败，请重新在大厅就座后进入游戏！"}, Case{0, "验证错误，请重新登陆游戏！"},
-                         Case{7, "验证错误，请重新登陆游戏！"}}) {
+    for (const Case c :
+         {Case{2, "启动游戏失败，请重新在大厅就座后进入游戏！"},
+          Case{0, "验证错误，请重新登陆游戏！"}, Case{7, "验证错误，请重新登陆游戏！"}}) {
         Harness h;
         StartUp(h.c(), kPlayerLine);
         h.Ticks(5);

@@ -24,11 +24,15 @@ struct Seen {
 std::vector<Seen> seen;
 Harness* current = nullptr;
 
-void Record(Client&, const FrameHeader& h) { seen.push_back({current->timers.NowMs(), h.command, h.value[0]}); }
-void Explode(Client&, const FrameHeader&) { throw std::out_of_range("slot 18"); }
+void Record(Client&, const FrameHeader& h) {
+    seen.push_back({current->timers.NowMs(), h.command, h.value[0]});
+}
+void Explode(Client&, const FrameHeader&) {
+    throw std::out_of_range("slot 18");
+}
 
 class MainLoop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         seen.clear();
         current = &h;
@@ -105,7 +109,8 @@ TEST_F(MainLoop, AFailingHandlerTakesTheFatalPathWithTheCommandInTheLog) {
 
 TEST_F(MainLoop, SlotsFireAtTheirThresholds) {
     Client& c = h.c();
-    for (TickSlotId id : {TickSlotId::Login, TickSlotId::Blink, TickSlotId::ConnectionWatch, TickSlotId::WordPicture}) {
+    for (TickSlotId id : {TickSlotId::Login, TickSlotId::Blink, TickSlotId::ConnectionWatch,
+                          TickSlotId::WordPicture}) {
         ArmSlot(c, id);
     }
     h.Ticks(3);
@@ -131,7 +136,7 @@ TEST_F(MainLoop, CountdownsStepOncePerSecondAndOnlyWhenLoggedIn) {
     ArmSlot(c, TickSlotId::TurnCountdown);
     ArmSlot(c, TickSlotId::RestartCountdown);
     c.input.CountdownSeconds = 100;  // the restart countdown keeps stepping through the test
-    h.Ticks(40);  // not logged in: no step at all
+    h.Ticks(40);                     // not logged in: no step at all
     EXPECT_EQ(SlotOf(c, TickSlotId::TurnCountdown).lastStep, 0.0);
 
     c.net.LoggedIn = true;
@@ -146,7 +151,8 @@ TEST_F(MainLoop, CountdownsStepOncePerSecondAndOnlyWhenLoggedIn) {
     ASSERT_GE(steps.size(), 4u);
     ASSERT_LE(steps.size(), 5u);
     for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i] - steps[i - 1], 1.0 - 1e-9);
-    EXPECT_EQ(SlotOf(c, TickSlotId::RestartCountdown).lastStep, SlotOf(c, TickSlotId::TurnCountdown).lastStep);
+    EXPECT_EQ(SlotOf(c, TickSlotId::RestartCountdown).lastStep,
+              SlotOf(c, TickSlotId::TurnCountdown).lastStep);
 }
 
 TEST_F(MainLoop, TheWatchdogSendsThePlayerBackOnThe2400thEmptyReceive) {

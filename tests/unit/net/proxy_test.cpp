@@ -18,7 +18,9 @@ Bytes TakeWritten(Harness& h) {
     return out;
 }
 
-void Reply(Harness& h, Bytes bytes) { h.Arrive(std::span<const std::uint8_t>(bytes)); }
+void Reply(Harness& h, Bytes bytes) {
+    h.Arrive(std::span<const std::uint8_t>(bytes));
+}
 
 const Bytes kConnectRequest{0x05, 0x01, 0x00, 0x01, 0x0A, 0x01, 0x02, 0x03, 0x1B, 0x58};
 

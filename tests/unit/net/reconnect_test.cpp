@@ -128,7 +128,7 @@ TEST(Reconnect, ALaterDropStartsAFreshControllerWithSixteenAttempts) {
     h.socket.connectSucceeds = false;
     h.socket.connected = false;
     OnSocketClosed(h.c());
-    h.timers.RunFor(5.0);               // attempt 1 made
+    h.timers.RunFor(5.0);                // attempt 1 made
     h.c().hand.HandInProgress = kClear;  // the hand ends: the next tick stops the controller
     h.timers.RunFor(4.0);
     EXPECT_FALSE(h.timers.IsActive(TimerId::ReconnectRetry));

@@ -18,7 +18,8 @@ Frame Seating(Client& c, std::uint8_t seat, const std::string& login, const std:
     const std::string gbk = c.gbk.Encode(nick);
     std::memcpy(&f[16], gbk.data(), std::min<std::size_t>(gbk.size(), 32));
     std::memcpy(&f[48], avatar.data(), avatar.size());
-    for (int i = 0; i < 8; ++i) f[96 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(balance >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        f[96 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(balance >> (8 * i));
     std::memcpy(&f[168], login.data(), login.size());
     const std::string title = c.gbk.Encode("高手");
     std::memcpy(&f[184], title.data(), title.size());
@@ -76,8 +77,8 @@ TEST(Seating, AvatarCodesAndMoney) {
         const char* code;
         int avatar;
     };
-    for (const Case k : {Case{"m1", 0}, Case{"m10", 9}, Case{"w3", 12}, Case{"m11", 0}, Case{"", 0}, Case{"w10", 19},
-                         Case{"x", 0}}) {
+    for (const Case k : {Case{"m1", 0}, Case{"m10", 9}, Case{"w3", 12}, Case{"m11", 0}, Case{"", 0},
+                         Case{"w10", 19}, Case{"x", 0}}) {
         EXPECT_EQ(AvatarIndex(k.code), k.avatar) << k.code;
     }
     EXPECT_EQ(MoneyText(10000), "10000金币");

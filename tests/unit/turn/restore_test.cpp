@@ -44,14 +44,12 @@ SeatFrame Bare(int view, int front = 54, int back = 0) {
 class Restore : public testing::TableTest {
   protected:
     // Command 41: the dealer at view 0, throws of 2 and 2, the wild tile and the indicator.
-    void Header() {
-        FeedSeat(cmd::kRestoreHeader, kSeatOfView[0], {2, 2, kWild, kIndicator});
-    }
+    void Header() { FeedSeat(cmd::kRestoreHeader, kSeatOfView[0], {2, 2, kWild, kIndicator}); }
     void Seat(const SeatFrame& s) {
-        Frame f = testing::ServerFrame(cmd::kRestoreSeat, kSeatOfView[static_cast<std::size_t>(s.view)],
-                                       {0, static_cast<std::int16_t>(s.front), 0,
-                                        static_cast<std::int16_t>(s.back)},
-                                       0, static_cast<std::uint8_t>(s.discards));
+        Frame f = testing::ServerFrame(
+            cmd::kRestoreSeat, kSeatOfView[static_cast<std::size_t>(s.view)],
+            {0, static_cast<std::int16_t>(s.front), 0, static_cast<std::int16_t>(s.back)}, 0,
+            static_cast<std::uint8_t>(s.discards));
         std::size_t at = 16;
         for (TileCode t : s.melds) f[at++] = 0x20, f[at++] = static_cast<std::uint8_t>(t);
         for (TileCode t : s.hand) f[at++] = 0x10, f[at++] = static_cast<std::uint8_t>(t);
@@ -71,17 +69,20 @@ class Restore : public testing::TableTest {
     }
     std::vector<std::int16_t> States(int view, int first, int count) {
         std::vector<std::int16_t> states;
-        for (int s = first; s < first + count; ++s) states.push_back(P(view).Slots[static_cast<std::size_t>(s)].State);
+        for (int s = first; s < first + count; ++s)
+            states.push_back(P(view).Slots[static_cast<std::size_t>(s)].State);
         return states;
     }
     Tiles SlotTiles(int view, int first, int count) {
         Tiles tiles;
-        for (int s = first; s < first + count; ++s) tiles.push_back(P(view).Slots[static_cast<std::size_t>(s)].Tile);
+        for (int s = first; s < first + count; ++s)
+            tiles.push_back(P(view).Slots[static_cast<std::size_t>(s)].Tile);
         return tiles;
     }
     int LyingBacks() {
         int n = 0;
-        for (int i = 0; i < kTileImageCount; ++i) n += Image(i).visible && PictureOf(i) % 36 == kLyingBackIndex ? 1 : 0;
+        for (int i = 0; i < kTileImageCount; ++i)
+            n += Image(i).visible && PictureOf(i) % 36 == kLyingBackIndex ? 1 : 0;
         return n;
     }
     // A tile the seat at view 0 just threw, still in the middle of the table.
@@ -152,7 +153,9 @@ TEST_F(Restore, AKongIsLaidAsALiveKongAndTheSeatCanStillPungAndKong) {
     int tops = 0;
     for (int i = 0; i < kTileImageCount; ++i) {
         const Element& e = Image(i);
-        if (e.visible && PictureOf(i) == PictureIndex(0x89, 1) && e.left == middle.left && e.top < middle.top) ++tops;
+        if (e.visible && PictureOf(i) == PictureIndex(0x89, 1) && e.left == middle.left &&
+            e.top < middle.top)
+            ++tops;
     }
     EXPECT_EQ(tops, 1) << "the fourth tile lies on the middle one";
 
@@ -174,7 +177,8 @@ TEST_F(Restore, TheLocalHandShowsFaceUpAndSortedWithTheWildTilesFirst) {
     EXPECT_EQ(SlotTiles(0, 4, 6), (Tiles{kWild, kWild, 0x82, 0x41, 0x23, 0x11}));
     for (int s = 4; s < 10; ++s) {
         const int image = P(0).Slots[static_cast<std::size_t>(s)].Image;
-        EXPECT_EQ(PictureOf(image), PictureIndex(P(0).Slots[static_cast<std::size_t>(s)].Tile, kLocalHandSet));
+        EXPECT_EQ(PictureOf(image),
+                  PictureIndex(P(0).Slots[static_cast<std::size_t>(s)].Tile, kLocalHandSet));
     }
     // An observer keeps the watched hand face down.
     c().table.ObserverMode = kSet;
@@ -184,19 +188,27 @@ TEST_F(Restore, TheLocalHandShowsFaceUpAndSortedWithTheWildTilesFirst) {
 
 TEST_F(Restore, DiscardsLieFaceDownInTheirRowsAndTheRestOfTheWallStays) {
     // 53 dealt tiles and the indicator from the front; view 1 threw 3, view 2 threw 2.
-    RestoreWith({SeatFrame{0, 59, 0, 0, {}, Tiles{0x11, 0x12, 0x13, 0x14, 0x16, 0x17, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27}},
+    RestoreWith({SeatFrame{0,
+                           59,
+                           0,
+                           0,
+                           {},
+                           Tiles{0x11, 0x12, 0x13, 0x14, 0x16, 0x17, 0x21, 0x22, 0x23, 0x24, 0x25,
+                                 0x26, 0x27}},
                  SeatFrame{1, 59, 0, 3, {}, Tiles(13, 0)}, SeatFrame{2, 59, 0, 2, {}, Tiles(13, 0)},
                  SeatFrame{3, 59, 0, 0, {}, Tiles(14, 0)}});
     EXPECT_EQ(c().turn.restore.ImagesUsed, 13 * 3 + 14 + 1 + 5);
     EXPECT_EQ(LyingBacks(), 136 - 59 + 5) << "the wall left, and five discards lying face down";
     EXPECT_EQ(c().table.LastDiscardImage, -1) << "no discard waits for its row";
-    EXPECT_EQ(PictureOf(c().table.IndicatorImage), PictureIndex(kIndicator, c().table.WallBack / kTilesPerSide));
+    EXPECT_EQ(PictureOf(c().table.IndicatorImage),
+              PictureIndex(kIndicator, c().table.WallBack / kTilesPerSide));
 }
 
 TEST_F(Restore, AClaimOfTheDiscardWaitingAtTheRestoreTakesItFromItsRow) {
     // View 1 threw two tiles before the drop; the server then reports view 0's pung of the
     // second, whose face the restore never saw.
-    RestoreWith({SeatFrame{0, 60, 0, 0, {}, Tiles{0x33, 0x33, 0x11, 0x12}}, SeatFrame{1, 60, 0, 2, {}, Tiles(12, 0)}});
+    RestoreWith({SeatFrame{0, 60, 0, 0, {}, Tiles{0x33, 0x33, 0x11, 0x12}},
+                 SeatFrame{1, 60, 0, 2, {}, Tiles(12, 0)}});
     const std::vector<std::int16_t> row = c().turn.restore.DiscardImages[1];
     ASSERT_EQ(row.size(), 2u);
     FeedSeat(cmd::kClaim, kSeatOfView[0], {claim::kPung, 0x33, 0x33, 0x33});

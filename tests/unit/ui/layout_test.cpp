@@ -78,8 +78,9 @@ TEST(WindowLayout, EachAxisDecidesItsOwnGeometry) {
         // No band of the frame lies over the table area.
         for (const SkinPiece& piece : h.c().frame.pieces) {
             const Rect& r = piece.target;
-            const bool apart = r.left + r.width <= l.tableLeft || r.left >= l.tableLeft + l.tableWidth ||
-                               r.top + r.height <= l.tableTop || r.top >= l.tableTop + l.tableHeight;
+            const bool apart =
+                r.left + r.width <= l.tableLeft || r.left >= l.tableLeft + l.tableWidth ||
+                r.top + r.height <= l.tableTop || r.top >= l.tableTop + l.tableHeight;
             EXPECT_TRUE(apart) << r.left << "," << r.top << " " << r.width << "x" << r.height;
         }
     }

@@ -5,10 +5,10 @@
 
 #include "core/client.hpp"
 #include "fakes.hpp"
-#include "ui/tile_images.hpp"
 #include "model/tile.hpp"
 #include "ui/picture_catalogue.hpp"
 #include "ui/picture_tables.hpp"
+#include "ui/tile_images.hpp"
 
 namespace tarvex {
 namespace {

@@ -20,14 +20,12 @@ TEST(ListScrolling, StopsWhereTheLastPageIsFull) {
         int top;
     };
     const Case cases[] = {
-        {256, 40, 5, 5},    // inside the range
-        {256, 40, 30, 24},  // 16 rows shown: the last page starts at row 24
-        {256, 40, -3, 0},
-        {256, 3, 2, 0},     // everything fits: nothing to scroll
-        {256, 0, 4, 0},
-        {24, 5, 4, 4},      // one row shown: every row can be the top one
-        {10, 5, 9, 4},      // lower than a row: still one row
-        {255, 40, 39, 25},  // a row cut at the bottom is not shown whole
+        {256, 40, 5, 5},                    // inside the range
+        {256, 40, 30, 24},                  // 16 rows shown: the last page starts at row 24
+        {256, 40, -3, 0},  {256, 3, 2, 0},  // everything fits: nothing to scroll
+        {256, 0, 4, 0},    {24, 5, 4, 4},   // one row shown: every row can be the top one
+        {10, 5, 9, 4},                      // lower than a row: still one row
+        {255, 40, 39, 25},                  // a row cut at the bottom is not shown whole
     };
     for (const Case& k : cases) {
         Element list;

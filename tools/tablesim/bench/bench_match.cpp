@@ -6,7 +6,7 @@
 namespace {
 
 class NullOutbox : public tablesim::Outbox {
-public:
+  public:
     void Deliver(int, const tablesim::Frame&) override {}
     void Close(int) override {}
 };

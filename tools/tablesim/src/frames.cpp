@@ -9,11 +9,16 @@ namespace tablesim {
 
 int SeatOfBit(int bit) {
     switch (bit) {
-        case 1: return 0;
-        case 2: return 1;
-        case 4: return 2;
-        case 8: return 3;
-        default: return -1;
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 4:
+            return 2;
+        case 8:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -29,7 +34,9 @@ Frame MakeFrame(int command, std::uint8_t seat, int v0, int v1, int v2, int v3, 
     return tarvex::EncodeHeader(h);
 }
 
-FrameHeader Header(const Frame& frame) { return tarvex::DecodeHeader(frame); }
+FrameHeader Header(const Frame& frame) {
+    return tarvex::DecodeHeader(frame);
+}
 
 void PutBytes(Frame& frame, std::size_t offset, std::size_t maxBytes, std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size() && i < maxBytes && offset + i < frame.size(); ++i) {
@@ -64,36 +71,62 @@ std::uint16_t RawValue(const Frame& frame, int k) {
     return static_cast<std::uint16_t>((frame[8 + 2 * k] << 8) | frame[9 + 2 * k]);
 }
 
-std::string ToGbk(const tarvex::GbkCodec& gbk, std::string_view utf8) { return gbk.Encode(utf8); }
+std::string ToGbk(const tarvex::GbkCodec& gbk, std::string_view utf8) {
+    return gbk.Encode(utf8);
+}
 
 namespace {
 
 const char* CommandName(int c) {
     switch (c) {
-        case 1: return "deal";
-        case 2: return "discard";
-        case 3: return "match-player";
-        case 4: return "new-hand";
-        case 5: return "draw";
-        case 6: return "offer";
-        case 7: return "claim";
-        case 9: return "hand-result";
-        case 14: return "wild";
-        case 15: return "reveal";
-        case 16: return "seat-status";
-        case 17: return "result-items";
-        case 18: return "login";
-        case 19: return "chat";
-        case 20: return "seated";
-        case 21: return "player-left";
-        case 22: return "table-closed";
-        case 23: return "ready";
-        case 24: return "keep-alive";
-        case 28: return "reconnect-login";
-        case 29: return "reconnect-reply";
-        case 40: return "restore-seat";
-        case 41: return "restore-header";
-        default: return "unknown";
+        case 1:
+            return "deal";
+        case 2:
+            return "discard";
+        case 3:
+            return "match-player";
+        case 4:
+            return "new-hand";
+        case 5:
+            return "draw";
+        case 6:
+            return "offer";
+        case 7:
+            return "claim";
+        case 9:
+            return "hand-result";
+        case 14:
+            return "wild";
+        case 15:
+            return "reveal";
+        case 16:
+            return "seat-status";
+        case 17:
+            return "result-items";
+        case 18:
+            return "login";
+        case 19:
+            return "chat";
+        case 20:
+            return "seated";
+        case 21:
+            return "player-left";
+        case 22:
+            return "table-closed";
+        case 23:
+            return "ready";
+        case 24:
+            return "keep-alive";
+        case 28:
+            return "reconnect-login";
+        case 29:
+            return "reconnect-reply";
+        case 40:
+            return "restore-seat";
+        case 41:
+            return "restore-header";
+        default:
+            return "unknown";
     }
 }
 
@@ -123,11 +156,19 @@ std::string DescribeFrame(const Frame& f, const tarvex::GbkCodec& gbk) {
                   static_cast<std::int16_t>(RawValue(f, 3)));
     std::string out = head;
     switch (c) {
-        case 1: out += " tiles=" + Tiles(f, {0, 1, 2, 3}); break;
+        case 1:
+            out += " tiles=" + Tiles(f, {0, 1, 2, 3});
+            break;
         case 2:
-        case 5: out += " tile=" + Tiles(f, {3}); break;
-        case 7: out += " tiles=" + Tiles(f, {1, 2, 3}); break;
-        case 14: out += " wild=" + Tiles(f, {2}) + " indicator=" + Tiles(f, {3}); break;
+        case 5:
+            out += " tile=" + Tiles(f, {3});
+            break;
+        case 7:
+            out += " tiles=" + Tiles(f, {1, 2, 3});
+            break;
+        case 14:
+            out += " wild=" + Tiles(f, {2}) + " indicator=" + Tiles(f, {3});
+            break;
         case 15: {
             out += " tiles=" + Tiles(f, {3, 2, 1, 0}) + " next=";
             for (int i = 16; i < 21; ++i) out += (f[i] ? TileName(f[i]) : "-") + " ";
@@ -135,7 +176,9 @@ std::string DescribeFrame(const Frame& f, const tarvex::GbkCodec& gbk) {
         }
         case 3:
         case 21:
-        case 23: out += " name=" + ReadBytes(f, 16, 16); break;
+        case 23:
+            out += " name=" + ReadBytes(f, 16, 16);
+            break;
         case 18:
         case 28:
             if (ReadBytes(f, 32, 64).empty() && f[15] != 0) {
@@ -146,16 +189,22 @@ std::string DescribeFrame(const Frame& f, const tarvex::GbkCodec& gbk) {
             }
             break;
         case 19:
-        case 22: out += " text=" + Gbk(gbk, f, 16, 200); break;
+        case 22:
+            out += " text=" + Gbk(gbk, f, 16, 200);
+            break;
         case 20:
             out += " login=" + ReadBytes(f, 168, 16) + " nick=" + Gbk(gbk, f, 16, 32) +
                    " title=" + Gbk(gbk, f, 184, 24) + " level=" + Gbk(gbk, f, 112, 16) +
-                   " balance=" + std::to_string(ReadU64(f, 96)) + " ready=" + std::to_string(f[208]);
+                   " balance=" + std::to_string(ReadU64(f, 96)) +
+                   " ready=" + std::to_string(f[208]);
             break;
-        case 9: out += " score=" + std::to_string(ReadU64(f, 16)); break;
+        case 9:
+            out += " score=" + std::to_string(ReadU64(f, 16));
+            break;
         case 17:
             if (ReadU64(f, 16) != 0 || f[24] != 0) {
-                out += " amount=" + std::to_string(ReadU64(f, 16)) + " level=" + Gbk(gbk, f, 24, 16);
+                out +=
+                    " amount=" + std::to_string(ReadU64(f, 16)) + " level=" + Gbk(gbk, f, 24, 16);
             }
             break;
         case 40: {
@@ -168,7 +217,8 @@ std::string DescribeFrame(const Frame& f, const tarvex::GbkCodec& gbk) {
             out += "melds=" + melds;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return out;
 }

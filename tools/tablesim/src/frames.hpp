@@ -14,7 +14,9 @@ using tarvex::Frame;
 using tarvex::FrameHeader;
 namespace cmd = tarvex::cmd;
 
-inline std::uint8_t SeatBit(int seat) { return static_cast<std::uint8_t>(1u << seat); }
+inline std::uint8_t SeatBit(int seat) {
+    return static_cast<std::uint8_t>(1u << seat);
+}
 // Seat number of a single seat bit, -1 for anything else.
 int SeatOfBit(int bit);
 

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
         }
         status = server.Run();
         if (options->robotsOnly) {
-            std::printf("played %d hands, cpu %.3f s\n", server.GetTable().HandsPlayed(), CpuSeconds());
+            std::printf("played %d hands, cpu %.3f s\n", server.GetTable().HandsPlayed(),
+                        CpuSeconds());
         }
     }
     if (trace != nullptr) std::fclose(trace);

@@ -21,8 +21,8 @@ bool ToDouble(const std::string& s, double& out) {
     }
 }
 
-const char* const kEvents[] = {"deal", "wild", "draw", "discard", "offer", "claim",
-                               "kong", "win",  "result"};
+const char* const kEvents[] = {"deal",  "wild", "draw", "discard", "offer",
+                               "claim", "kong", "win",  "result"};
 
 }  // namespace
 
@@ -42,7 +42,8 @@ std::string Usage() {
            "  --stake N             money per unit (10); --balance N starting balance (10000)\n"
            "  --confirm-win         offers ask the client to confirm a win\n"
            "  --drop-after N        drop a player's connection after N frames to it\n"
-           "  --drop-at EVENT       ... or at the first deal|wild|draw|discard|offer|claim|kong|win|result\n"
+           "  --drop-at EVENT       ... or at the first "
+           "deal|wild|draw|discard|offer|claim|kong|win|result\n"
            "  --drop-seat S         the seat to drop (default: the first player's)\n"
            "  --refuse-login V      answer every login with V3 = V and close\n"
            "  --refuse-reconnect    refuse every reconnect login\n"

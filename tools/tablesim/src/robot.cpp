@@ -19,11 +19,15 @@ int HandShapeValue(const std::vector<Tile>& hand, Tile wild) {
         if (c[k] == 0) continue;
         const Tile t = TileOfKind(k);
         if (t == kRedDragon) continue;  // set aside at the first chance, worth nothing in hand
-        if (c[k] >= 3) value += 10;
-        else if (c[k] == 2) value += (RankOf(t) == 2 || RankOf(t) == 5 || RankOf(t) == 8) && !IsHonour(t) ? 7 : 6;
+        if (c[k] >= 3)
+            value += 10;
+        else if (c[k] == 2)
+            value += (RankOf(t) == 2 || RankOf(t) == 5 || RankOf(t) == 8) && !IsHonour(t) ? 7 : 6;
         if (IsHonour(t)) continue;
         const int rank = RankOf(t);
-        auto has = [&](int r) { return r >= 1 && r <= 9 && c[KindOf(static_cast<Tile>((t & 0xF0) | r))] > 0; };
+        auto has = [&](int r) {
+            return r >= 1 && r <= 9 && c[KindOf(static_cast<Tile>((t & 0xF0) | r))] > 0;
+        };
         if (has(rank + 1)) value += 4 * c[k];
         if (has(rank + 2)) value += 2 * c[k];
         if (rank >= 3 && rank <= 7) value += 1;
@@ -55,7 +59,8 @@ Tile ChooseDiscard(const std::vector<Tile>& hand, Tile wild) {
     return best;
 }
 
-std::vector<std::pair<Tile, Tile>> ChowPairs(const std::vector<Tile>& hand, Tile discard, Tile wild) {
+std::vector<std::pair<Tile, Tile>> ChowPairs(const std::vector<Tile>& hand, Tile discard,
+                                             Tile wild) {
     std::vector<std::pair<Tile, Tile>> out;
     if (!IsTile(discard) || IsHonour(discard) || discard == wild) return out;
     auto has = [&](int rank) {

@@ -14,7 +14,8 @@ int HandShapeValue(const std::vector<Tile>& hand, Tile wild);
 // keeps the most shape.
 Tile ChooseDiscard(const std::vector<Tile>& hand, Tile wild);
 // Chow pairs (two hand tiles) that make a run with the discard, wild tiles excluded.
-std::vector<std::pair<Tile, Tile>> ChowPairs(const std::vector<Tile>& hand, Tile discard, Tile wild);
+std::vector<std::pair<Tile, Tile>> ChowPairs(const std::vector<Tile>& hand, Tile discard,
+                                             Tile wild);
 // Whether a robot pungs: when it holds the pair and the pung does not split a run it values more.
 bool RobotWantsPung(const std::vector<Tile>& hand, Tile discard, Tile wild);
 // A robot chows only to open its hand (the plain win needs an open meld), and only with a pair

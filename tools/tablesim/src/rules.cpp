@@ -11,7 +11,9 @@ bool IsTwoFiveEightKind(int kind) {
     return rank == 2 || rank == 5 || rank == 8;
 }
 
-int SuitStart(int kind) { return kind < 16 ? 7 : kind < 25 ? 16 : 25; }
+int SuitStart(int kind) {
+    return kind < 16 ? 7 : kind < 25 ? 16 : 25;
+}
 
 bool Splits(Counts& counts, int jokers, bool allowChows) {
     int i = 0;
@@ -70,7 +72,6 @@ bool Standard(Counts counts, int jokers, bool allowChows, bool twoFiveEight) {
     return jokers >= 2 && Splits(counts, jokers - 2, allowChows);
 }
 
-
 int BestBase(const Counts& counts, int jokers, const std::vector<Meld>& melds) {
     bool chowMeld = false;
     int opened = 0;
@@ -85,8 +86,8 @@ int BestBase(const Counts& counts, int jokers, const std::vector<Meld>& melds) {
     bool honours = !naturals.empty(), twoFiveEight = !naturals.empty(), oneSuit = !naturals.empty();
     for (Tile t : naturals) {
         honours = honours && IsHonour(t);
-        twoFiveEight = twoFiveEight && !IsHonour(t) &&
-                       (RankOf(t) == 2 || RankOf(t) == 5 || RankOf(t) == 8);
+        twoFiveEight =
+            twoFiveEight && !IsHonour(t) && (RankOf(t) == 2 || RankOf(t) == 5 || RankOf(t) == 8);
         oneSuit = oneSuit && !IsHonour(t) && SuitOf(t) == SuitOf(naturals.front());
     }
     const bool pungs = !chowMeld && Standard(counts, jokers, false, false);
@@ -108,29 +109,42 @@ bool SplitsIntoSets(Counts counts, int jokers, bool allowChows) {
 
 int BaseFan(int base) {
     switch (base) {
-        case pattern::kPlain: return 0;
+        case pattern::kPlain:
+            return 0;
         case pattern::kAllPungs:
         case pattern::kOneSuit:
         case pattern::kHonours:
-        case pattern::kTwoFiveEight: return 2;
+        case pattern::kTwoFiveEight:
+            return 2;
         case pattern::kOneSuitPungs:
         case pattern::kHonoursPungs:
-        case pattern::kTwoFiveEightPungs: return 4;
-        default: return 0;
+        case pattern::kTwoFiveEightPungs:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 const char* PatternName(int code) {
     switch (code % 16) {
-        case 1: return "屁胡";
-        case 2: return "碰碰胡";
-        case 3: return "清一色";
-        case 4: return "风一色";
-        case 5: return "将一色";
-        case 6: return "清一色碰碰胡";
-        case 7: return "风一色碰碰胡";
-        case 9: return "将一色碰碰胡";
-        default: return "-";
+        case 1:
+            return "屁胡";
+        case 2:
+            return "碰碰胡";
+        case 3:
+            return "清一色";
+        case 4:
+            return "风一色";
+        case 5:
+            return "将一色";
+        case 6:
+            return "清一色碰碰胡";
+        case 7:
+            return "风一色碰碰胡";
+        case 9:
+            return "将一色碰碰胡";
+        default:
+            return "-";
     }
 }
 
@@ -159,8 +173,8 @@ WinResult EvaluateWin(const std::vector<Tile>& hand, const std::vector<Meld>& me
         plain[KindOf(wild)] += jokers;
         result.hard = BestBase(plain, 0, melds) == base;
     }
-    const bool allClaimed =
-        melds.size() == 4 && std::all_of(melds.begin(), melds.end(), IsOpen) && !situation.selfDrawn;
+    const bool allClaimed = melds.size() == 4 && std::all_of(melds.begin(), melds.end(), IsOpen) &&
+                            !situation.selfDrawn;
     if (situation.robbedKong) {
         result.modifier = pattern::kRobbedKong;
     } else if (situation.afterKong) {

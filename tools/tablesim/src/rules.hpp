@@ -21,8 +21,12 @@ inline bool IsKong(const Meld& m) {
     return m.kind == MeldKind::ExposedKong || m.kind == MeldKind::ConcealedKong ||
            m.kind == MeldKind::AddedKong;
 }
-inline bool IsOpen(const Meld& m) { return m.kind != MeldKind::ConcealedKong; }
-inline int MeldTileCount(const Meld& m) { return IsKong(m) ? 4 : 3; }
+inline bool IsOpen(const Meld& m) {
+    return m.kind != MeldKind::ConcealedKong;
+}
+inline int MeldTileCount(const Meld& m) {
+    return IsKong(m) ? 4 : 3;
+}
 
 // Base pattern codes of the result frames.
 namespace pattern {
@@ -35,8 +39,8 @@ inline constexpr int kOneSuitPungs = 6;
 inline constexpr int kHonoursPungs = 7;
 inline constexpr int kTwoFiveEightPungs = 9;
 // Modifiers added to the base code.
-inline constexpr int kKongDraw = 16;  // 杠开
-inline constexpr int kLastTile = 32;  // 海捞
+inline constexpr int kKongDraw = 16;    // 杠开
+inline constexpr int kLastTile = 32;    // 海捞
 inline constexpr int kAllClaimed = 48;  // 全求人
 inline constexpr int kRobbedKong = 64;  // 抢杠
 }  // namespace pattern
@@ -50,9 +54,9 @@ struct WinSituation {
 
 struct WinResult {
     bool win = false;
-    int base = 0;      // 1..9 as above
-    int modifier = 0;  // 0, 16, 32, 48 or 64
-    int fan = 0;       // pattern fan including the modifier
+    int base = 0;       // 1..9 as above
+    int modifier = 0;   // 0, 16, 32, 48 or 64
+    int fan = 0;        // pattern fan including the modifier
     bool hard = false;  // 硬胡: the same pattern without using a wild tile as a joker
     int Code() const { return base + modifier; }
 };
@@ -81,17 +85,17 @@ int SeatFan(const Items& items);
 
 // Caps, as the cap bits of the result frames.
 namespace cap {
-inline constexpr int kSingle = 1;      // 封顶
-inline constexpr int kGold = 2;        // 金顶
-inline constexpr int kBright = 4;      // 光明顶
-inline constexpr int kHaba = 8;        // 哈巴顶
+inline constexpr int kSingle = 1;  // 封顶
+inline constexpr int kGold = 2;    // 金顶
+inline constexpr int kBright = 4;  // 光明顶
+inline constexpr int kHaba = 8;    // 哈巴顶
 }  // namespace cap
 
 struct SeatSettlement {
     Items items{};
-    int pairFan = 0;              // fan between the winner and this seat (winner: its own fan)
-    std::int64_t score = 0;       // uncapped, winner positive
-    std::int64_t amount = 0;      // money that changes hands, after caps and balances
+    int pairFan = 0;          // fan between the winner and this seat (winner: its own fan)
+    std::int64_t score = 0;   // uncapped, winner positive
+    std::int64_t amount = 0;  // money that changes hands, after caps and balances
     int capBits = 0;
 };
 
@@ -109,9 +113,9 @@ std::array<SeatSettlement, 4> Settle(const SettlementInput& in);
 
 // Amount of one payment before caps: stake × 2^fan (fan clamped to 0..20).
 std::int64_t PaymentFor(std::int64_t stake, int fan);
-inline constexpr int kCapUnits = 64;     // 封顶 = 64 stakes
-inline constexpr int kGoldUnits = 80;    // 金顶
-inline constexpr int kBrightUnits = 100; // 光明顶
-inline constexpr int kHabaUnits = 128;   // 哈巴顶
+inline constexpr int kCapUnits = 64;      // 封顶 = 64 stakes
+inline constexpr int kGoldUnits = 80;     // 金顶
+inline constexpr int kBrightUnits = 100;  // 光明顶
+inline constexpr int kHabaUnits = 128;    // 哈巴顶
 
 }  // namespace tablesim

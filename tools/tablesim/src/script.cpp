@@ -78,7 +78,8 @@ bool SendAll(int fd, const Frame& f) {
 // Reads one whole frame, skipping keep-alive frames; false on a timeout or a closed socket.
 bool ReadFrame(int fd, Frame& f) {
     std::size_t have = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExpectTimeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kExpectTimeoutMs);
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
@@ -120,7 +121,8 @@ bool ParseScript(const std::string& text, const tarvex::GbkCodec& gbk,
         if (w[0] == "send") {
             if (w.size() < 3) return fail();
             std::array<long long, 6> n{};
-            for (std::size_t i = 1; i < 7 && i < w.size() && w[i].find_first_of("@=") == std::string::npos; ++i) {
+            for (std::size_t i = 1;
+                 i < 7 && i < w.size() && w[i].find_first_of("@=") == std::string::npos; ++i) {
                 if (!Number(w[i], n[i - 1])) return fail();
             }
             step.kind = ScriptStep::Kind::Send;
@@ -142,8 +144,10 @@ bool ParseScript(const std::string& text, const tarvex::GbkCodec& gbk,
                     if (!Number(w[i], v)) return fail();
                     parsed = static_cast<int>(v & 0xFFFF);
                 }
-                if (i == 2) step.seat = parsed;
-                else step.values[i - 3] = parsed;
+                if (i == 2)
+                    step.seat = parsed;
+                else
+                    step.values[i - 3] = parsed;
             }
         } else if (w[0] == "sleep") {
             if (w.size() != 2 || !Number(w[1], v) || v < 0) return fail();
@@ -168,7 +172,8 @@ int RunScript(const std::vector<ScriptStep>& steps, int port, std::FILE* trace, 
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(lfd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(lfd, 1) != 0) {
+    if (::bind(lfd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(lfd, 1) != 0) {
         std::fprintf(log, "tablesim: cannot listen on port %d\n", port);
         return 1;
     }

@@ -12,11 +12,11 @@ namespace tablesim {
 struct ScriptStep {
     enum class Kind { Send, Expect, Sleep, Close } kind = Kind::Send;
     int line = 0;
-    Frame frame{};                 // Send
-    int command = 0;               // Expect
-    int seat = -1;                 // Expect: -1 any
-    std::array<int, 4> values{};   // Expect: raw 16-bit values, -1 any
-    int millis = 0;                // Sleep
+    Frame frame{};                // Send
+    int command = 0;              // Expect
+    int seat = -1;                // Expect: -1 any
+    std::array<int, 4> values{};  // Expect: raw 16-bit values, -1 any
+    int millis = 0;               // Sleep
 };
 
 // Parses the script text; on an error returns false with the line in error.

@@ -16,9 +16,9 @@ namespace tablesim {
 namespace {
 
 constexpr std::size_t kMaxConnections = 64;
-constexpr std::size_t kMaxPendingOut = 4u << 20;   // a client that stops reading is dropped
-constexpr std::size_t kMaxPendingIn = 64 * 272;    // read no more until these are handled
-constexpr int kFramesPerTurn = 32;                 // per connection and loop turn: no seat starves
+constexpr std::size_t kMaxPendingOut = 4u << 20;  // a client that stops reading is dropped
+constexpr std::size_t kMaxPendingIn = 64 * 272;   // read no more until these are handled
+constexpr int kFramesPerTurn = 32;                // per connection and loop turn: no seat starves
 
 long long MonotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -106,7 +106,8 @@ void Server::ReadFrom(int id, Conn& c, Millis now) {
     }
     int handled = 0;
     std::size_t at = 0;
-    while (c.in.size() - at >= tarvex::kFrameSize && handled < kFramesPerTurn && !c.closeAfterFlush) {
+    while (c.in.size() - at >= tarvex::kFrameSize && handled < kFramesPerTurn &&
+           !c.closeAfterFlush) {
         Frame f;
         std::copy_n(c.in.begin() + static_cast<long>(at), f.size(), f.begin());
         at += f.size();
@@ -118,7 +119,8 @@ void Server::ReadFrom(int id, Conn& c, Millis now) {
 
 void Server::WriteTo(Conn& c) {
     while (c.written < c.out.size()) {
-        const ssize_t n = ::send(c.fd, c.out.data() + c.written, c.out.size() - c.written, MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(c.fd, c.out.data() + c.written, c.out.size() - c.written, MSG_NOSIGNAL);
         if (n > 0) {
             c.written += static_cast<std::size_t>(n);
             continue;

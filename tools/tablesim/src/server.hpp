@@ -11,7 +11,7 @@
 namespace tablesim {
 
 class Server : public Outbox {
-public:
+  public:
     Server(const Options& options, std::FILE* trace, std::FILE* log);
     ~Server() override;
     // Binds 127.0.0.1:port (0 = any free port); returns the port or -1.
@@ -23,7 +23,7 @@ public:
     void Deliver(int session, const Frame& frame) override;
     void Close(int session) override;
 
-private:
+  private:
     struct Conn {
         int fd = -1;
         std::vector<std::uint8_t> in;

@@ -9,14 +9,14 @@
 namespace tablesim {
 namespace {
 
-constexpr Millis kRobotThink = 900;   // a robot's move, so a client can follow the table
-constexpr Millis kDealPause = 3500;   // wall, dice and deal animations of the clients
-constexpr Millis kClaimPause = 700;   // between a discard nobody claims and the next draw
-constexpr Millis kGrace = 3000;       // a client's own countdown acts first
+constexpr Millis kRobotThink = 900;  // a robot's move, so a client can follow the table
+constexpr Millis kDealPause = 3500;  // wall, dice and deal animations of the clients
+constexpr Millis kClaimPause = 700;  // between a discard nobody claims and the next draw
+constexpr Millis kGrace = 3000;      // a client's own countdown acts first
 // A real client reads the first offer of a hand only after its wall, dice and deal animations,
 // several seconds after it was sent; its own countdown must still act before we play for it.
 constexpr Millis kPacedGrace = 20000;
-constexpr Millis kReadyPause = 2000;  // robots declare themselves ready after a hand
+constexpr Millis kReadyPause = 2000;      // robots declare themselves ready after a hand
 constexpr Millis kFirstHandWait = 15000;  // "游戏将在15秒内开始"
 constexpr Millis kReadyWait = 30000;
 constexpr Millis kLoginWait = 30000;  // a connection that never logs in
@@ -42,10 +42,9 @@ bool PrintableName(const std::string& name) {
 
 Table::Table(const Options& options, Outbox& outbox, std::FILE* trace, std::FILE* log)
     : options_(options), outbox_(outbox), trace_(trace), log_(log) {
-    rng_ = options.seedGiven
-               ? options.seed
-               : static_cast<std::uint64_t>(
-                     std::chrono::steady_clock::now().time_since_epoch().count());
+    rng_ = options.seedGiven ? options.seed
+                             : static_cast<std::uint64_t>(
+                                   std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 // ---- delivery and trace -------------------------------------------------------------------
@@ -84,11 +83,13 @@ void Table::Deliver(Session& s, Frame frame) {
         SeatState& seat = seats_[s.seat];
         ++seat.framesSent;
         const int target = options_.dropSeat >= 0 ? options_.dropSeat : -2;
-        const bool isTarget = target == s.seat || (target == -2 && [&] {
-            for (int i = 0; i < 4; ++i)
-                if (seats_[i].kind == SeatKind::Human && seats_[i].session >= 0) return i == s.seat;
-            return false;
-        }());
+        const bool isTarget =
+            target == s.seat || (target == -2 && [&] {
+                for (int i = 0; i < 4; ++i)
+                    if (seats_[i].kind == SeatKind::Human && seats_[i].session >= 0)
+                        return i == s.seat;
+                return false;
+            }());
         if (options_.dropAfterFrames > 0 && !dropDone_ && isTarget &&
             seat.framesSent >= options_.dropAfterFrames) {
             dropDone_ = true;
@@ -100,8 +101,9 @@ void Table::Deliver(Session& s, Frame frame) {
 void Table::Emit(int seat, const Frame& frame) {
     const SeatState& st = seats_[seat];
     if (st.kind == SeatKind::Robot || (st.kind == SeatKind::Human && st.session < 0)) {
-        TraceLine(">", (st.kind == SeatKind::Robot ? "robot seat" : "away seat") +
-                           std::to_string(seat), frame);
+        TraceLine(">",
+                  (st.kind == SeatKind::Robot ? "robot seat" : "away seat") + std::to_string(seat),
+                  frame);
     } else if (st.kind == SeatKind::Human) {
         if (Session* s = FindSession(st.session)) Deliver(*s, frame);
     }
@@ -187,14 +189,17 @@ void Table::OnFrame(int session, const Frame& frame, Millis now) {
                 outbox_.Close(session);
             }
             break;
-        case Session::Role::Player: PlayerFrame(*s, frame); break;
+        case Session::Role::Player:
+            PlayerFrame(*s, frame);
+            break;
         case Session::Role::Observer:
             if (frame[3] == cmd::kSeatStatus && frame[15] == 0) {
                 s->role = Session::Role::Ended;
                 outbox_.Close(session);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     Flush(now);
 }
@@ -222,7 +227,8 @@ void Table::Login(Session& s, const Frame& f) {
         reply(1);
         Log("observer '" + name + "' watches seat " + std::to_string(s.seat));
         if (matchOn_) SendSeatProfiles(s);
-        if (phase_ == Phase::Turn || phase_ == Phase::Claims || phase_ == Phase::Rob) SendRestore(s);
+        if (phase_ == Phase::Turn || phase_ == Phase::Claims || phase_ == Phase::Rob)
+            SendRestore(s);
         return;
     }
     for (const SeatState& st : seats_) {
@@ -236,7 +242,8 @@ void Table::Login(Session& s, const Frame& f) {
     SeatState& st = seats_[seat];
     st = SeatState{};
     st.kind = SeatKind::Human;
-    st.profile = HumanProfile(name, seat == options_.brokeSeat ? options_.stake : options_.balance, rng_);
+    st.profile =
+        HumanProfile(name, seat == options_.brokeSeat ? options_.stake : options_.balance, rng_);
     st.session = s.id;
     st.token = s.token;
     s.role = Session::Role::Player;
@@ -318,9 +325,9 @@ void Table::SendRestore(Session& s) {
                          dice_[2] + dice_[3], wild_, indicator_));
     for (int seat = 0; seat < 4; ++seat) {
         const SeatState& st = seats_[seat];
-        Frame f = MakeFrame(cmd::kRestoreSeat, SeatBit(seat), 0, wall_.FrontDrawn(), 0,
-                            wall_.BackDrawn(), 0,
-                            static_cast<std::uint8_t>(std::min<std::size_t>(st.discards.size(), 255)));
+        Frame f =
+            MakeFrame(cmd::kRestoreSeat, SeatBit(seat), 0, wall_.FrontDrawn(), 0, wall_.BackDrawn(),
+                      0, static_cast<std::uint8_t>(std::min<std::size_t>(st.discards.size(), 255)));
         std::size_t at = 16;
         auto pair = [&](std::uint8_t marker, Tile t) {
             if (at + 1 < 64) {
@@ -387,7 +394,10 @@ void Table::PlayerFrame(Session& s, const Frame& f) {
                 bool all = true;
                 for (int o = 0; o < 4; ++o) all = all && (offered_[o] == 0 || answers_[o].answered);
                 if (all) {
-                    if (phase_ == Phase::Claims) ResolveClaims(); else ResolveRob();
+                    if (phase_ == Phase::Claims)
+                        ResolveClaims();
+                    else
+                        ResolveRob();
                 }
                 return;
             }
@@ -403,7 +413,8 @@ void Table::PlayerFrame(Session& s, const Frame& f) {
                 for (int o = 0; o < 4; ++o)
                     if (o != seat && seats_[o].kind != SeatKind::Empty) Emit(o, r);
                 if (phase_ == Phase::BetweenHands &&
-                    std::all_of(seats_.begin(), seats_.end(), [](const SeatState& x) { return x.ready; })) {
+                    std::all_of(seats_.begin(), seats_.end(),
+                                [](const SeatState& x) { return x.ready; })) {
                     StartHand();
                 }
             } else if (h.value[3] == 0) {
@@ -424,8 +435,11 @@ void Table::PlayerFrame(Session& s, const Frame& f) {
             Broadcast(f);
             return;
         }
-        case cmd::kKeepAlive: return;
-        default: Log("seat " + std::to_string(seat) + ": command " + std::to_string(h.command) + " ignored");
+        case cmd::kKeepAlive:
+            return;
+        default:
+            Log("seat " + std::to_string(seat) + ": command " + std::to_string(h.command) +
+                " ignored");
     }
 }
 
@@ -434,8 +448,8 @@ void Table::SeatLeft(int seat, bool /*leaveFrame*/) {
     const bool handOn = phase_ == Phase::Turn || phase_ == Phase::Claims || phase_ == Phase::Rob;
     if (handOn) {
         // During a hand the others learn that a player quit; their table visit ends with it.
-        const Frame quit = MakeFrame(cmd::kSeatStatus, static_cast<std::uint8_t>(15 - SeatBit(seat)),
-                                     0, 0, 0, 1);
+        const Frame quit =
+            MakeFrame(cmd::kSeatStatus, static_cast<std::uint8_t>(15 - SeatBit(seat)), 0, 0, 0, 1);
         for (int o = 0; o < 4; ++o)
             if (o != seat && seats_[o].kind != SeatKind::Empty) Emit(o, quit);
         st = SeatState{};
@@ -526,8 +540,8 @@ void Table::FillRobots() {
         st = SeatState{};
         st.kind = SeatKind::Robot;
         st.profile = RobotProfile(++robotsMade_, rng_);
-        st.profile.balance = seat == options_.brokeSeat && robotsMade_ <= 4 ? options_.stake
-                                                                             : options_.balance;
+        st.profile.balance =
+            seat == options_.brokeSeat && robotsMade_ <= 4 ? options_.stake : options_.balance;
         for (int o = 0; o < 4; ++o) {
             if (seats_[o].kind != SeatKind::Human || seats_[o].session < 0) continue;
             if (Session* s = FindSession(seats_[o].session))
@@ -655,8 +669,8 @@ int Table::SelfBits(int seat) const {
 void Table::SendOffer(int seat, int bits) {
     const SeatState& st = seats_[seat];
     if (st.kind != SeatKind::Human || st.session < 0) return;
-    Frame f = MakeFrame(cmd::kOffer, SeatBit(seat), bits,
-                        options_.confirmWin && (bits & 0x80) ? 1 : 0);
+    Frame f =
+        MakeFrame(cmd::kOffer, SeatBit(seat), bits, options_.confirmWin && (bits & 0x80) ? 1 : 0);
     if (Session* s = FindSession(st.session)) Deliver(*s, f);
     HitEvent("offer");
 }
@@ -667,7 +681,8 @@ void Table::RobotTurn(int seat) {
     if (wall_.CanDrawBack()) {
         if (CountOf(st.hand, kRedDragon) > 0 && SelfAction(seat, 64, kRedDragon)) return;
         for (Tile t : st.hand) {
-            if (t != wild_ && t != kRedDragon && CountOf(st.hand, t) >= 4 && SelfAction(seat, 32, t))
+            if (t != wild_ && t != kRedDragon && CountOf(st.hand, t) >= 4 &&
+                SelfAction(seat, 32, t))
                 return;
         }
         for (const Meld& m : st.melds) {
@@ -748,17 +763,22 @@ bool Table::ValidClaim(int seat, int op, const std::array<Tile, 3>& tiles) const
     if (phase_ == Phase::Rob) return op == 128 && CanWinWith(seat, robTile_, false, true);
     const Tile d = lastDiscard_;
     switch (op) {
-        case 128: return CanWinWith(seat, d, false, false);
-        case 8: return tiles[0] == d && tiles[1] == d && tiles[2] == d && CountOf(st.hand, d) >= 2;
-        case 16: return tiles[0] == d && tiles[1] == d && tiles[2] == d && CountOf(st.hand, d) >= 3;
+        case 128:
+            return CanWinWith(seat, d, false, false);
+        case 8:
+            return tiles[0] == d && tiles[1] == d && tiles[2] == d && CountOf(st.hand, d) >= 2;
+        case 16:
+            return tiles[0] == d && tiles[1] == d && tiles[2] == d && CountOf(st.hand, d) >= 3;
         case 4: {
             if (tiles[2] != d) return false;
             for (const auto& [a, b] : ChowPairs(st.hand, d, wild_)) {
-                if ((a == tiles[0] && b == tiles[1]) || (a == tiles[1] && b == tiles[0])) return true;
+                if ((a == tiles[0] && b == tiles[1]) || (a == tiles[1] && b == tiles[0]))
+                    return true;
             }
             return false;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -917,7 +937,8 @@ void Table::ResolveRob() {
         const int o = (konger_ + k) % 4;
         if (answers_[o].answered && answers_[o].op == 128) {
             for (Meld& m : seats_[konger_].melds)
-                if (m.kind == MeldKind::AddedKong && m.tiles[0] == robTile_) m.kind = MeldKind::Pung;
+                if (m.kind == MeldKind::AddedKong && m.tiles[0] == robTile_)
+                    m.kind = MeldKind::Pung;
             return Win(o, false, konger_, true);
         }
     }
@@ -1139,7 +1160,8 @@ void Table::Advance(Millis now) {
                 Broadcast(r);
             }
             if (phase_ == Phase::BetweenHands &&
-                std::all_of(seats_.begin(), seats_.end(), [](const SeatState& x) { return x.ready; })) {
+                std::all_of(seats_.begin(), seats_.end(),
+                            [](const SeatState& x) { return x.ready; })) {
                 StartHand();
             }
         }
@@ -1158,12 +1180,17 @@ void Table::Advance(Millis now) {
                         Discard(turnSeat_, seats_[turnSeat_].hand.back());
                     }
                     break;
-                case Step::ResolveClaims: ResolveClaims(); break;
-                case Step::ResolveRob: ResolveRob(); break;
+                case Step::ResolveClaims:
+                    ResolveClaims();
+                    break;
+                case Step::ResolveRob:
+                    ResolveRob();
+                    break;
                 case Step::StartHand:
                     if (phase_ == Phase::BetweenHands) StartHand();
                     break;
-                case Step::None: break;
+                case Step::None:
+                    break;
             }
         }
         if (closeAt_ <= now) {

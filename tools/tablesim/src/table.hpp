@@ -20,7 +20,7 @@ using Millis = std::int64_t;
 inline constexpr Millis kNever = std::numeric_limits<Millis>::max();
 
 class Outbox {
-public:
+  public:
     virtual ~Outbox() = default;
     virtual void Deliver(int session, const Frame& frame) = 0;
     // Close the connection once what was delivered has been written.
@@ -54,7 +54,7 @@ struct Answer {
 };
 
 class Table {
-public:
+  public:
     Table(const Options& options, Outbox& outbox, std::FILE* trace, std::FILE* log);
 
     void OnOpen(int session, Millis now);
@@ -76,7 +76,7 @@ public:
     Tile WildTile() const { return wild_; }
     Tile IndicatorTile() const { return indicator_; }
 
-private:
+  private:
     struct Session {
         int id = 0;
         enum class Role { Pending, Player, Observer, Closing, Ended } role = Role::Pending;

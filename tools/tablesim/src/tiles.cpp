@@ -7,22 +7,30 @@ namespace tablesim {
 bool IsTile(Tile t) {
     const int rank = RankOf(t);
     switch (SuitOf(t)) {
-        case 1: return rank >= 1 && rank <= 7;
+        case 1:
+            return rank >= 1 && rank <= 7;
         case 2:
         case 4:
-        case 8: return rank >= 1 && rank <= 9;
-        default: return false;
+        case 8:
+            return rank >= 1 && rank <= 9;
+        default:
+            return false;
     }
 }
 
 int KindOf(Tile t) {
     const int rank = RankOf(t);
     switch (SuitOf(t)) {
-        case 1: return rank - 1;
-        case 2: return 7 + rank - 1;
-        case 4: return 16 + rank - 1;
-        case 8: return 25 + rank - 1;
-        default: throw std::out_of_range("not a tile");
+        case 1:
+            return rank - 1;
+        case 2:
+            return 7 + rank - 1;
+        case 4:
+            return 16 + rank - 1;
+        case 8:
+            return 25 + rank - 1;
+        default:
+            throw std::out_of_range("not a tile");
     }
 }
 
@@ -92,7 +100,9 @@ void Wall::Set(const std::array<Tile, kWallSize>& tiles) {
 
 // The two ends must never reach a tile the other end already took; a client moves its images
 // by the same two counters, so the hand ends instead of skipping a tile.
-bool Wall::CanDrawFront() const { return front_ < kWallSize && !taken_[front_]; }
+bool Wall::CanDrawFront() const {
+    return front_ < kWallSize && !taken_[front_];
+}
 
 bool Wall::CanDrawBack() const {
     return back_ < kWallSize && !taken_[BackPosition(back_)];

@@ -13,9 +13,15 @@ inline constexpr Tile kRedDragon = 0x15;
 inline constexpr int kKinds = 34;
 inline constexpr int kWallSize = 136;
 
-inline int SuitOf(Tile t) { return t >> 4; }
-inline int RankOf(Tile t) { return t & 0x0F; }
-inline bool IsHonour(Tile t) { return SuitOf(t) == 1; }
+inline int SuitOf(Tile t) {
+    return t >> 4;
+}
+inline int RankOf(Tile t) {
+    return t & 0x0F;
+}
+inline bool IsHonour(Tile t) {
+    return SuitOf(t) == 1;
+}
 bool IsTile(Tile t);
 // Kind 0..33: honours 0..6, bamboo 7..15, characters 16..24, dots 25..33.
 int KindOf(Tile t);
@@ -35,7 +41,7 @@ Counts CountTiles(const std::vector<Tile>& tiles);
 // tile of the last stack, then its lower tile, then one stack further back), which is the order
 // in which a client moves its wall images.
 class Wall {
-public:
+  public:
     void Shuffle(std::uint64_t& rng);
     void Set(const std::array<Tile, kWallSize>& tiles);
     bool CanDrawFront() const;
@@ -49,7 +55,7 @@ public:
     std::vector<Tile> NextTiles(std::size_t count) const;
     static int BackPosition(int k) { return 2 * (67 - k / 2) + (k % 2); }
 
-private:
+  private:
     std::array<Tile, kWallSize> tiles_{};
     std::array<bool, kWallSize> taken_{};
     int front_ = 0;

@@ -26,7 +26,8 @@ TEST(Answers, InvalidClaimsCountAsPassesAndBadDiscardsAreIgnored) {
         const bool wasOver = p.mirror.handOver;
         p.mirror.OnFrame(*f);
         const int c = (*f)[3];
-        if (c == cmd::kMatchPlayer && (*f)[6] == 8) p.conn.Send(MakeFrame(cmd::kSeatStatus, 1, 0, 0, 0, 1));
+        if (c == cmd::kMatchPlayer && (*f)[6] == 8)
+            p.conn.Send(MakeFrame(cmd::kSeatStatus, 1, 0, 0, 0, 1));
         if (!wasOver && p.mirror.handOver) p.conn.Send(MakeFrame(cmd::kSeatStatus, 1, 0, 0, 0, 1));
         if (c != cmd::kOffer) continue;
         const int me = p.mirror.mySeat;
@@ -47,7 +48,8 @@ TEST(Answers, InvalidClaimsCountAsPassesAndBadDiscardsAreIgnored) {
             const Tile d = p.mirror.lastDiscard;
             const int op = (p.mirror.lastOffer & 0x04) ? 8 : 4;
             const Tile wrong = static_cast<Tile>(d == 0x11 ? 0x12 : 0x11);
-            p.conn.Send(MakeFrame(cmd::kClaim, seat, op, 0x2000 | wrong, 0x2000 | wrong, 0x2000 | d));
+            p.conn.Send(
+                MakeFrame(cmd::kClaim, seat, op, 0x2000 | wrong, 0x2000 | wrong, 0x2000 | d));
             ++refusedClaims;
         }
     }
@@ -69,8 +71,10 @@ TEST(Answers, APlayerWhoNeverAnswersIsPlayedForAfterTheTurnTime) {
         auto f = p.conn.Receive(10000);
         ASSERT_TRUE(f);
         p.mirror.OnFrame(*f);
-        if ((*f)[3] == cmd::kMatchPlayer && (*f)[6] == 8) p.conn.Send(MakeFrame(cmd::kSeatStatus, 1, 0, 0, 0, 1));
-        if ((*f)[3] == cmd::kDiscard && ((*f)[6] & 0x0F) == SeatBit(p.mirror.mySeat)) ++discardsOfOurs;
+        if ((*f)[3] == cmd::kMatchPlayer && (*f)[6] == 8)
+            p.conn.Send(MakeFrame(cmd::kSeatStatus, 1, 0, 0, 0, 1));
+        if ((*f)[3] == cmd::kDiscard && ((*f)[6] & 0x0F) == SeatBit(p.mirror.mySeat))
+            ++discardsOfOurs;
         if (p.mirror.handOver) break;
     }
     EXPECT_TRUE(discardsOfOurs == 2 || p.mirror.handOver);

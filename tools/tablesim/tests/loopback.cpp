@@ -25,7 +25,9 @@ long long NowMs() {
         .count();
 }
 
-std::string SeatName(int s) { return "seat " + std::to_string(s); }
+std::string SeatName(int s) {
+    return "seat " + std::to_string(s);
+}
 
 }  // namespace
 
@@ -135,7 +137,9 @@ Connection::Connection(int port) {
     }
 }
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 void Connection::Close() {
     if (fd_ >= 0) ::close(fd_);
@@ -143,7 +147,9 @@ void Connection::Close() {
     closed_ = true;
 }
 
-void Connection::Send(const Frame& f) { SendBytes(std::vector<std::uint8_t>(f.begin(), f.end())); }
+void Connection::Send(const Frame& f) {
+    SendBytes(std::vector<std::uint8_t>(f.begin(), f.end()));
+}
 
 void Connection::SendBytes(const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
@@ -230,12 +236,15 @@ void Mirror::CheckOffer(int bits) {
         return static_cast<int>(std::count(myHand.begin(), myHand.end(), t));
     };
     if (handCount[me] % 3 == 2) {
-        if ((bits & ~0xE3) != 0 || !(bits & 0x02)) Fail("turn offer with bits " + std::to_string(bits));
-        if (bool(bits & 0x01) != bool(bits & 0xF0)) Fail("pass offered wrongly: " + std::to_string(bits));
+        if ((bits & ~0xE3) != 0 || !(bits & 0x02))
+            Fail("turn offer with bits " + std::to_string(bits));
+        if (bool(bits & 0x01) != bool(bits & 0xF0))
+            Fail("pass offered wrongly: " + std::to_string(bits));
         if (bits & 0x80) {
             WinSituation sit;
             sit.selfDrawn = true;
-            if (!EvaluateWin(myHand, melds[me], wild, sit).win) Fail("self-drawn win offered without a win");
+            if (!EvaluateWin(myHand, melds[me], wild, sit).win)
+                Fail("self-drawn win offered without a win");
         }
         if (bits & 0x20) {
             bool four = false;
@@ -251,7 +260,8 @@ void Mirror::CheckOffer(int bits) {
         return;
     }
     const Tile t = robbable_ ? kongTile_ : lastDiscard;
-    if ((bits & ~0x9D) != 0 || !(bits & 0x01)) Fail("claim offer with bits " + std::to_string(bits));
+    if ((bits & ~0x9D) != 0 || !(bits & 0x01))
+        Fail("claim offer with bits " + std::to_string(bits));
     if (handCount[me] % 3 != 1) Fail("claim offer while holding a full hand");
     if (robbable_ && (bits & 0x1C)) Fail("a melding claim offered on an added kong");
     if ((bits & 0x08) && count(t) < 2) Fail("pung offered without a pair");
@@ -303,7 +313,8 @@ void Mirror::Restore(const Frame& f) {
     const int s = SeatOfBit(h.seat);
     if (s < 0) return Fail("restore frame without a seat bit");
     frontDrawn = std::max(frontDrawn, static_cast<int>(h.value[1]));
-    backDrawn = restoreFrames_ == 0 ? h.value[3] : std::min(backDrawn, static_cast<int>(h.value[3]));
+    backDrawn =
+        restoreFrames_ == 0 ? h.value[3] : std::min(backDrawn, static_cast<int>(h.value[3]));
     rows[s].assign(f[7], 0);
     std::vector<Tile> meldTiles;
     for (int i = 16; i < 64; i += 2) {
@@ -379,7 +390,8 @@ void Mirror::OnFrame(const Frame& f) {
             robbable_ = false;
             backNext_ = false;
             for (int k = 0; k < 4; ++k) {
-                if (h.value[k] < 1 || h.value[k] > 6) Fail("a die shows " + std::to_string(h.value[k]));
+                if (h.value[k] < 1 || h.value[k] > 6)
+                    Fail("a die shows " + std::to_string(h.value[k]));
             }
             return;
         }
@@ -425,8 +437,10 @@ void Mirror::OnFrame(const Frame& f) {
             rows[s].push_back(v3);
             if (s == mySeat) {
                 auto it = std::find(myHand.begin(), myHand.end(), v3);
-                if (it == myHand.end()) Fail("own discard of a tile not in hand");
-                else myHand.erase(it);
+                if (it == myHand.end())
+                    Fail("own discard of a tile not in hand");
+                else
+                    myHand.erase(it);
             }
             lastDiscard = v3;
             discarder = s;
@@ -446,7 +460,8 @@ void Mirror::OnFrame(const Frame& f) {
                 }
             };
             auto takeDiscard = [&] {
-                if (discarder < 0 || rows[discarder].empty() || rows[discarder].back() != lastDiscard) {
+                if (discarder < 0 || rows[discarder].empty() ||
+                    rows[discarder].back() != lastDiscard) {
                     return Fail("claimed discard is not the last one");
                 }
                 rows[discarder].pop_back();
@@ -520,7 +535,8 @@ void Mirror::OnFrame(const Frame& f) {
                         if (robbable_) {
                             t = kongTile_;
                             for (Meld& x : melds[konger_])
-                                if (x.kind == MeldKind::AddedKong && x.tiles[0] == t) x.kind = MeldKind::Pung;
+                                if (x.kind == MeldKind::AddedKong && x.tiles[0] == t)
+                                    x.kind = MeldKind::Pung;
                         } else {
                             takeDiscard();
                         }
@@ -530,7 +546,8 @@ void Mirror::OnFrame(const Frame& f) {
                     robbable_ = false;
                     handOver = false;
                     break;
-                default: Fail("claim type " + std::to_string(op));
+                default:
+                    Fail("claim type " + std::to_string(op));
             }
             break;
         }
@@ -590,8 +607,11 @@ void Mirror::OnFrame(const Frame& f) {
             allZero_ = true;
             robbable_ = backNext_ = false;
             return;
-        case cmd::kRestoreSeat: Restore(f); return;
-        default: return;
+        case cmd::kRestoreSeat:
+            Restore(f);
+            return;
+        default:
+            return;
     }
     CheckTotals();
 }
@@ -624,8 +644,8 @@ bool Player::Step(int timeoutMs) {
     mirror.OnFrame(*f);
     const int c = (*f)[3];
     if (c == cmd::kOffer) Answer();
-    const bool readyNow = (!wasOver && mirror.handOver) ||
-                          (c == cmd::kMatchPlayer && ((*f)[6] & 0x0F) == 8);
+    const bool readyNow =
+        (!wasOver && mirror.handOver) || (c == cmd::kMatchPlayer && ((*f)[6] & 0x0F) == 8);
     if (autoReady && readyNow) {
         conn.Send(MakeFrame(cmd::kSeatStatus, SeatBit(std::max(mirror.mySeat, 0)), 0, 0, 0, 1));
         ++readySent;
@@ -654,7 +674,8 @@ void Player::Answer() {
         if ((bits & 0x20) && roll(70)) {
             for (Tile t : hand) {
                 if (t != wild && t != kRedDragon && std::count(hand.begin(), hand.end(), t) == 4) {
-                    return conn.Send(MakeFrame(cmd::kClaim, seat, 32, tagged(t), tagged(t), tagged(t)));
+                    return conn.Send(
+                        MakeFrame(cmd::kClaim, seat, 32, tagged(t), tagged(t), tagged(t)));
                 }
             }
         }
@@ -662,19 +683,23 @@ void Player::Answer() {
             Tile t = 0;
             if (std::count(hand.begin(), hand.end(), kRedDragon)) t = kRedDragon;
             for (const Meld& m : mirror.melds[me])
-                if (!t && m.kind == MeldKind::Pung && std::count(hand.begin(), hand.end(), m.tiles[0]))
+                if (!t && m.kind == MeldKind::Pung &&
+                    std::count(hand.begin(), hand.end(), m.tiles[0]))
                     t = m.tiles[0];
             if (!t && std::count(hand.begin(), hand.end(), wild)) t = wild;
             if (t) return conn.Send(MakeFrame(cmd::kClaim, seat, 64, 0, 0, tagged(t)));
         }
         if ((bits & 0x01) && roll(30)) conn.Send(MakeFrame(cmd::kClaim, seat, 1));
-        const Tile t = roll(30) ? hand[static_cast<std::size_t>(RandomBelow(rng_, static_cast<int>(hand.size())))]
-                                : ChooseDiscard(hand, wild);
+        const Tile t =
+            roll(30)
+                ? hand[static_cast<std::size_t>(RandomBelow(rng_, static_cast<int>(hand.size())))]
+                : ChooseDiscard(hand, wild);
         return conn.Send(MakeFrame(cmd::kDiscard, seat, 0, 0, 0, 0x4000 | t));
     }
     const Tile d = mirror.lastDiscard;
     if (bits & 0x80) return conn.Send(MakeFrame(cmd::kClaim, seat, 128));
-    if (bits & 0x10) return conn.Send(MakeFrame(cmd::kClaim, seat, 16, tagged(d), tagged(d), tagged(d)));
+    if (bits & 0x10)
+        return conn.Send(MakeFrame(cmd::kClaim, seat, 16, tagged(d), tagged(d), tagged(d)));
     if ((bits & 0x08) && roll(70)) {
         return conn.Send(MakeFrame(cmd::kClaim, seat, 8, tagged(d), tagged(d), tagged(d)));
     }

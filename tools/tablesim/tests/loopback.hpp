@@ -15,7 +15,7 @@ namespace tablesim::test {
 
 // Starts tablesim with the given arguments plus "--port 0" and reads the port it chose.
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(std::vector<std::string> args, bool withPort = true);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -27,7 +27,7 @@ public:
     // Everything the program wrote to standard output after the port line (call after Wait).
     std::string Output();
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     int port_ = -1;
@@ -36,7 +36,7 @@ private:
 };
 
 class Connection {
-public:
+  public:
     explicit Connection(int port);
     ~Connection();
     bool ok() const { return fd_ >= 0; }
@@ -47,7 +47,7 @@ public:
     bool closed() const { return closed_; }
     void Close();
 
-private:
+  private:
     int fd_ = -1;
     bool closed_ = false;
     std::vector<std::uint8_t> in_;
@@ -58,7 +58,7 @@ Frame LoginFrame(const std::string& name, const std::string& key, int command = 
 // What a seated player can know of the table, rebuilt from the frames it receives, with the
 // checks that must hold after every frame.
 class Mirror {
-public:
+  public:
     explicit Mirror(std::string name) : name_(std::move(name)) {}
     void OnFrame(const Frame& f);
     const std::vector<std::string>& errors() const { return errors_; }
@@ -72,7 +72,7 @@ public:
     Tile wild = 0;
     Tile lastDiscard = 0;
     int discarder = -1;
-    int lastOffer = -1;    // bits of the latest offer, -1 after it was answered
+    int lastOffer = -1;  // bits of the latest offer, -1 after it was answered
     std::vector<Tile> myHand;
     std::array<std::vector<Meld>, 4> melds;
     std::array<int, 4> handCount{};
@@ -87,7 +87,7 @@ public:
     int drawnHands = 0;
     int offersChecked = 0;
 
-private:
+  private:
     void Fail(const std::string& what);
     void CheckTotals();
     void CheckOffer(int bits);
@@ -114,7 +114,7 @@ private:
 // A simple player on top of the mirror: answers every offer legally (claiming when it can) and
 // declares itself ready after each hand.
 class Player {
-public:
+  public:
     Player(int port, std::string name, std::string key = "key");
     bool Login();  // true when the login reply accepted it
     // Handles one received frame; false when the connection is gone or nothing came in time.
@@ -131,7 +131,7 @@ public:
     bool autoReady = true;
     int readySent = 0;
 
-private:
+  private:
     void Answer();
     std::uint64_t rng_ = 12345;
 };

@@ -24,7 +24,8 @@ std::string RunMatch(std::vector<std::string> args, int& status) {
 
 TEST(RobotsOnly, SixteenFastHandsPrintSixteenSummaries) {
     int status = -1;
-    const std::string out = RunMatch({"--robots-only", "--hands", "16", "--fast", "--seed", "21"}, status);
+    const std::string out =
+        RunMatch({"--robots-only", "--hands", "16", "--fast", "--seed", "21"}, status);
     EXPECT_EQ(status, 0);
     const auto lines = Lines(out);
     ASSERT_EQ(lines.size(), 17u) << out;
@@ -48,9 +49,12 @@ TEST(RobotsOnly, SixteenFastHandsPrintSixteenSummaries) {
 TEST(RobotsOnly, TheSameSeedPlaysTheSameMatch) {
     int s1 = -1, s2 = -1, s3 = -1;
     auto strip = [](std::string text) { return text.substr(0, text.rfind("played")); };
-    const std::string a = strip(RunMatch({"--robots-only", "--hands", "8", "--fast", "--seed", "5"}, s1));
-    const std::string b = strip(RunMatch({"--robots-only", "--hands", "8", "--fast", "--seed", "5"}, s2));
-    const std::string c = strip(RunMatch({"--robots-only", "--hands", "8", "--fast", "--seed", "6"}, s3));
+    const std::string a =
+        strip(RunMatch({"--robots-only", "--hands", "8", "--fast", "--seed", "5"}, s1));
+    const std::string b =
+        strip(RunMatch({"--robots-only", "--hands", "8", "--fast", "--seed", "5"}, s2));
+    const std::string c =
+        strip(RunMatch({"--robots-only", "--hands", "8", "--fast", "--seed", "6"}, s3));
     EXPECT_EQ(s1, 0);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
@@ -58,17 +62,19 @@ TEST(RobotsOnly, TheSameSeedPlaysTheSameMatch) {
 
 TEST(RobotsOnly, ASeatOutOfMoneyIsReplacedAndPlayGoesOn) {
     int status = -1;
-    const std::string out =
-        RunMatch({"--robots-only", "--hands", "16", "--fast", "--seed", "22", "--broke", "1"}, status);
+    const std::string out = RunMatch(
+        {"--robots-only", "--hands", "16", "--fast", "--seed", "22", "--broke", "1"}, status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("out of money: seats 1"), std::string::npos) << out;
     EXPECT_EQ(Lines(out).size(), 17u);
 }
 
 TEST(CommandLine, BadArgumentsAreRefused) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--hands", "x"}, {"--port", "70000"}, {"--drop-at", "lunch"},
-          {"--turn-seconds", "16"}, {}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--hands", "x"},
+                                                 {"--port", "70000"},
+                                                 {"--drop-at", "lunch"},
+                                                 {"--turn-seconds", "16"},
+                                                 {}}) {
         int status = -1;
         RunMatch(args, status);
         EXPECT_EQ(status, 2);

@@ -129,7 +129,8 @@ TEST(Seating, TwoPlayersSeeEachOtherAndTheRobots) {
             if (!f) break;
             p.received.push_back(*f);
             p.mirror.OnFrame(*f);
-            if ((*f)[3] == cmd::kSeated && ((*f)[6] & 0x0F) == 0) logins.push_back(ReadBytes(*f, 168, 16));
+            if ((*f)[3] == cmd::kSeated && ((*f)[6] & 0x0F) == 0)
+                logins.push_back(ReadBytes(*f, 168, 16));
         }
         return logins;
     };
@@ -184,8 +185,8 @@ TEST(Leaving, AQuitDuringAHandEndsTheOthersVisit) {
 }
 
 TEST(Reconnect, ADroppedPlayerComesBackWithTheRestoredHand) {
-    ServerProcess server({"--robot-think", "40", "--robot-wait", "0", "--seed", "11", "--drop-at",
-                          "discard"});
+    ServerProcess server(
+        {"--robot-think", "40", "--robot-wait", "0", "--seed", "11", "--drop-at", "discard"});
     Player p(server.port(), "ivy");
     ASSERT_TRUE(p.Login());
     while (p.Step(5000)) {
@@ -286,7 +287,8 @@ TEST(Observer, AWatcherGetsProfilesAndARestoreOfTheRunningHand) {
 }
 
 TEST(Faults, TheTableClosesWithItsMessage) {
-    ServerProcess server({"--fast", "--seed", "14", "--close-table", "牌桌已关闭，明天再来", "--close-after-hands", "1"});
+    ServerProcess server({"--fast", "--seed", "14", "--close-table", "牌桌已关闭，明天再来",
+                          "--close-after-hands", "1"});
     Player p(server.port(), "kate");
     ASSERT_TRUE(p.Login());
     bool closed = false;
@@ -337,7 +339,10 @@ TEST(Robustness, HostileClientsNeitherCrashNorStallTheTable) {
     ASSERT_TRUE(p.Login());
     // A flood of chat, keep-alives, unknown commands and answers nobody asked for.
     for (int i = 0; i < 400; ++i) {
-        Frame f = MakeFrame(i % 4 == 0 ? cmd::kChat : i % 4 == 1 ? cmd::kKeepAlive : i % 4 == 2 ? 99 : cmd::kClaim,
+        Frame f = MakeFrame(i % 4 == 0   ? cmd::kChat
+                            : i % 4 == 1 ? cmd::kKeepAlive
+                            : i % 4 == 2 ? 99
+                                         : cmd::kClaim,
                             1, 128, 0x2011, 0x2011, 0x2011);
         PutBytes(f, 16, 10, "flood");
         p.conn.Send(f);

@@ -8,8 +8,12 @@
 namespace tablesim {
 namespace {
 
-Meld M(MeldKind kind, Tile a, Tile b, Tile c) { return Meld{kind, {a, b, c}, 0}; }
-Meld Pung(Tile t) { return M(MeldKind::Pung, t, t, t); }
+Meld M(MeldKind kind, Tile a, Tile b, Tile c) {
+    return Meld{kind, {a, b, c}, 0};
+}
+Meld Pung(Tile t) {
+    return M(MeldKind::Pung, t, t, t);
+}
 
 struct HandCase {
     const char* name;
@@ -22,7 +26,9 @@ struct HandCase {
     bool hard;
 };
 
-void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WinTable : public ::testing::TestWithParam<HandCase> {};
 
@@ -47,61 +53,150 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HandCase{"plain win, 5 dots pair, one open pung",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x85, 0x85},
-                 {Pung(0x11)}, 0x17, kDiscard, true, 1, true},
+                 {Pung(0x11)},
+                 0x17,
+                 kDiscard,
+                 true,
+                 1,
+                 true},
         HandCase{"plain shape with a 3 dots pair is no win",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x83, 0x83},
-                 {Pung(0x11)}, 0x17, kDiscard, false, 0, false},
+                 {Pung(0x11)},
+                 0x17,
+                 kDiscard,
+                 false,
+                 0,
+                 false},
         HandCase{"plain shape without an open meld is no win",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x85, 0x85},
-                 {M(MeldKind::ConcealedKong, 0x11, 0x11, 0x11)}, 0x17, kSelf, false, 0, false},
+                 {M(MeldKind::ConcealedKong, 0x11, 0x11, 0x11)},
+                 0x17,
+                 kSelf,
+                 false,
+                 0,
+                 false},
         HandCase{"a wild tile completes a run: not hard",
                  {0x41, 0x42, 0x89, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x85, 0x85},
-                 {Pung(0x11)}, 0x89, kDiscard, true, 1, false},
+                 {Pung(0x11)},
+                 0x89,
+                 kDiscard,
+                 true,
+                 1,
+                 false},
         HandCase{"a wild tile that also fits as itself: hard",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x85, 0x85},
-                 {Pung(0x11)}, 0x29, kDiscard, true, 1, true},
+                 {Pung(0x11)},
+                 0x29,
+                 kDiscard,
+                 true,
+                 1,
+                 true},
         HandCase{"two wild tiles make the 2-5-8 pair",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x13, 0x13},
-                 {Pung(0x11)}, 0x13, kDiscard, true, 1, false},
+                 {Pung(0x11)},
+                 0x13,
+                 kDiscard,
+                 true,
+                 1,
+                 false},
         HandCase{"a red dragon in hand blocks every win",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x15, 0x85, 0x85},
-                 {Pung(0x11)}, 0x15, kDiscard, false, 0, false},
+                 {Pung(0x11)},
+                 0x15,
+                 kDiscard,
+                 false,
+                 0,
+                 false},
         HandCase{"all pungs with any pair",
                  {0x42, 0x42, 0x42, 0x23, 0x23, 0x23, 0x11, 0x11, 0x11, 0x87, 0x87},
-                 {Pung(0x14)}, 0x17, kDiscard, true, 2, true},
+                 {Pung(0x14)},
+                 0x17,
+                 kDiscard,
+                 true,
+                 2,
+                 true},
         HandCase{"one suit with runs",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x41, 0x41},
-                 {M(MeldKind::Chow, 0x42, 0x43, 0x44)}, 0x17, kDiscard, true, 3, true},
+                 {M(MeldKind::Chow, 0x42, 0x43, 0x44)},
+                 0x17,
+                 kDiscard,
+                 true,
+                 3,
+                 true},
         HandCase{"one suit, all pungs",
                  {0x41, 0x41, 0x41, 0x43, 0x43, 0x43, 0x45, 0x45, 0x45, 0x47, 0x47},
-                 {Pung(0x49)}, 0x17, kDiscard, true, 6, true},
+                 {Pung(0x49)},
+                 0x17,
+                 kDiscard,
+                 true,
+                 6,
+                 true},
         HandCase{"honours in any shape",
                  {0x11, 0x11, 0x12, 0x12, 0x12, 0x13, 0x14, 0x14, 0x17, 0x17, 0x13},
-                 {Pung(0x16)}, 0x29, kDiscard, true, 4, true},
+                 {Pung(0x16)},
+                 0x29,
+                 kDiscard,
+                 true,
+                 4,
+                 true},
         HandCase{"honours, all pungs",
                  {0x11, 0x11, 0x11, 0x12, 0x12, 0x12, 0x13, 0x13, 0x13, 0x14, 0x14},
-                 {Pung(0x17)}, 0x29, kDiscard, true, 7, true},
+                 {Pung(0x17)},
+                 0x29,
+                 kDiscard,
+                 true,
+                 7,
+                 true},
         HandCase{"twos, fives and eights in any shape",
                  {0x42, 0x45, 0x48, 0x22, 0x25, 0x28, 0x82, 0x85, 0x88, 0x42, 0x25},
-                 {Pung(0x22)}, 0x17, kDiscard, true, 5, true},
+                 {Pung(0x22)},
+                 0x17,
+                 kDiscard,
+                 true,
+                 5,
+                 true},
         HandCase{"twos, fives and eights, all pungs",
                  {0x42, 0x42, 0x42, 0x25, 0x25, 0x25, 0x88, 0x88, 0x88, 0x85, 0x85},
-                 {Pung(0x22)}, 0x17, kDiscard, true, 9, true},
+                 {Pung(0x22)},
+                 0x17,
+                 kDiscard,
+                 true,
+                 9,
+                 true},
         HandCase{"won on a kong replacement",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x85, 0x85},
-                 {M(MeldKind::ExposedKong, 0x11, 0x11, 0x11)}, 0x17, kKongDraw, true, 17, true},
+                 {M(MeldKind::ExposedKong, 0x11, 0x11, 0x11)},
+                 0x17,
+                 kKongDraw,
+                 true,
+                 17,
+                 true},
         HandCase{"won with the last tile",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x85, 0x85},
-                 {Pung(0x11)}, 0x17, kLast, true, 33, true},
+                 {Pung(0x11)},
+                 0x17,
+                 kLast,
+                 true,
+                 33,
+                 true},
         HandCase{"four claimed melds, won on a discard",
                  {0x85, 0x85},
                  {Pung(0x11), Pung(0x12), M(MeldKind::Chow, 0x21, 0x22, 0x23), Pung(0x47)},
-                 0x17, kDiscard, true, 49, true},
+                 0x17,
+                 kDiscard,
+                 true,
+                 49,
+                 true},
         HandCase{"robbed a kong",
                  {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x27, 0x28, 0x29, 0x85, 0x85},
-                 {Pung(0x11)}, 0x17, kRob, true, 65, true},
-        HandCase{"wrong tile count", {0x85, 0x85, 0x85}, {Pung(0x11)}, 0x17, kDiscard, false, 0,
-                 false}),
+                 {Pung(0x11)},
+                 0x17,
+                 kRob,
+                 true,
+                 65,
+                 true},
+        HandCase{
+            "wrong tile count", {0x85, 0x85, 0x85}, {Pung(0x11)}, 0x17, kDiscard, false, 0, false}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(WildTile, FollowsTheIndicatorAndWraps) {
@@ -120,10 +215,10 @@ TEST(Settlement, PaysDoublingPerFanWithTheSingleCap) {
     in.win.fan = 2;  // 碰碰胡
     in.stake = 10;
     in.balance = {1000, 1000, 1000, 1000};
-    in.items[1][item::kOpenMelds] = 1;   // 2 + 1 → 80
-    in.items[2][item::kDealtIn] = 1;     // with 3 open melds: 2 + 4 → 640, just at the cap
+    in.items[1][item::kOpenMelds] = 1;  // 2 + 1 → 80
+    in.items[2][item::kDealtIn] = 1;    // with 3 open melds: 2 + 4 → 640, just at the cap
     in.items[2][item::kOpenMelds] = 3;
-    in.items[3][item::kRedKongs] = 4;    // 2 + 4 + 1 dealer → 7 fan: 1280, capped at 640
+    in.items[3][item::kRedKongs] = 4;  // 2 + 4 + 1 dealer → 7 fan: 1280, capped at 640
     in.items[3][item::kDealer] = 1;
     in.opened = {true, true, true, false};
     const auto out = Settle(in);

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "core/client.hpp"
 #include "app/events.hpp"
+#include "core/client.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/scene_painter.hpp"
 #include "ui/hit_test.hpp"
@@ -391,7 +391,8 @@ void FloatingWindows::Sync() {
         auto& widget = windows_[scene.Name()];
         if (!widget) {
             if (!scene.visible) continue;
-            widget = std::make_unique<FloatingWindow>(client_, link_, scene.Name(), pictures_, owner_);
+            widget =
+                std::make_unique<FloatingWindow>(client_, link_, scene.Name(), pictures_, owner_);
         }
         widget->Sync(scene);
     }

@@ -13,8 +13,8 @@
 
 #include <cstdio>
 
-#include "core/client.hpp"
 #include "app/events.hpp"
+#include "core/client.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/scene_painter.hpp"
 #include "platform/qt/render/web_panel_view.hpp"

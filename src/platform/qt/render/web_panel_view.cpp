@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include "core/client.hpp"
 #include "app/events.hpp"
+#include "core/client.hpp"
 #include "platform/qt/qt_ports.hpp"
 
 namespace tarvex::qt {
