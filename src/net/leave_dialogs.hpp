@@ -4,15 +4,12 @@
 #include <string>
 
 #include "ui/input_event.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 
 struct Client;
 class SceneWindow;
-
-inline constexpr const char* kExitDialog = "frmExit";
-inline constexpr const char* kOtherExitDialog = "frmOtherExit";
-inline constexpr const char* kReconnectDialog = "frmReconnect";
 
 inline constexpr const char* kRunningHandWarning = "游戏正在进行，逃跑会扣分！";
 inline constexpr const char* kUnfinishedRoundWarning = "您未打完一圈，逃跑会扣分！";

@@ -9,12 +9,11 @@
 #include "ui/input_event.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/scene.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
 
-constexpr std::string_view kScore = "Score";
-constexpr std::string_view kHero = "Hero";
 constexpr int kResultListCount = 8;
 
 // Geometry of both windows, in their own client pixels.
@@ -35,10 +34,10 @@ Element& Place(ElementFamily& family, std::size_t index, double left, double top
 
 void AddNamesAndAvatars(SceneWindow& w, double firstLeft, double columnStep, double width) {
     // Adding a family may move the others: look them up once all exist.
-    w.AddFamily("Tou", 4, 1);
-    w.AddFamily("ID", 4, 1);
-    ElementFamily& avatars = *w.FindFamily("Tou");
-    ElementFamily& names = *w.FindFamily("ID");
+    w.AddFamily(names::kTou, 4, 1);
+    w.AddFamily(names::kID, 4, 1);
+    ElementFamily& avatars = *w.FindFamily(names::kTou);
+    ElementFamily& names = *w.FindFamily(names::kID);
     for (std::size_t k = 0; k < 4; ++k) {
         const double left = firstLeft + static_cast<double>(k) * columnStep;
         Place(avatars, k, left + (width - 42) / 2, 6, 42, 44);
@@ -48,7 +47,7 @@ void AddNamesAndAvatars(SceneWindow& w, double firstLeft, double columnStep, dou
 }
 
 void AddCloseButton(SceneWindow& w) {
-    Element& close = Place(w.AddFamily("Image1", 1, 3), 0, w.width - 22, 4, 16, 14);
+    Element& close = Place(w.AddFamily(names::kImage1, 1, 3), 0, w.width - 22, 4, 16, 14);
     close.text = "×";
 }
 
@@ -56,7 +55,7 @@ void BuildResultWindow(SceneWindow& w) {
     w.width = kMargin * 2 + 4 * kColumnWidth + 3 * kColumnGap;
     w.height = 404;
     AddNamesAndAvatars(w, kMargin, kColumnWidth + kColumnGap, kColumnWidth);
-    ElementFamily& lists = w.AddFamily("State", kResultListCount, 2);
+    ElementFamily& lists = w.AddFamily(names::kState, kResultListCount, 2);
     for (std::size_t i = 0; i < 4; ++i) {
         const double left = kMargin + static_cast<double>(i) * (kColumnWidth + kColumnGap);
         Place(lists, i, left, 74, kColumnWidth, 288).isList = true;
@@ -72,19 +71,19 @@ void BuildHistoryWindow(SceneWindow& w) {
     w.width = firstGrade + 4 * kGradeWidth + 3 * kColumnGap + kMargin;
     w.height = 380;
     AddNamesAndAvatars(w, firstGrade, kGradeWidth + kColumnGap, kGradeWidth);
-    Element& hint = Place(w.AddFamily("Label1", 1, 1), 0, kMargin, 52, kNumberWidth, 18);
+    Element& hint = Place(w.AddFamily(names::kLabel1, 1, 1), 0, kMargin, 52, kNumberWidth, 18);
     hint.text = "点击查看明细";
-    Place(w.AddFamily("Num", 1, 2), 0, kMargin, 74, kNumberWidth, 256).isList = true;
-    w.AddFamily("Grade", 4, 2);
-    w.AddFamily("sumScore", 4, 2);
-    ElementFamily& grades = *w.FindFamily("Grade");
-    ElementFamily& totals = *w.FindFamily("sumScore");
+    Place(w.AddFamily(names::kNum, 1, 2), 0, kMargin, 74, kNumberWidth, 256).isList = true;
+    w.AddFamily(names::kGrade, 4, 2);
+    w.AddFamily(names::kSumScore, 4, 2);
+    ElementFamily& grades = *w.FindFamily(names::kGrade);
+    ElementFamily& totals = *w.FindFamily(names::kSumScore);
     for (std::size_t k = 0; k < 4; ++k) {
         const double left = firstGrade + static_cast<double>(k) * (kGradeWidth + kColumnGap);
         Place(grades, k, left, 74, kGradeWidth, 256).isList = true;
         Place(totals, k, left, 340, kGradeWidth, 20);
     }
-    Element& caption = Place(w.AddFamily("Label2", 1, 1), 0, kMargin, 340, kNumberWidth, 20);
+    Element& caption = Place(w.AddFamily(names::kLabel2, 1, 1), 0, kMargin, 340, kNumberWidth, 20);
     caption.text = "输赢总分：";
     AddCloseButton(w);
 }
@@ -145,8 +144,9 @@ int HandNumberOfRow(Client& client, int row) {
 // A left press on the background, a name, an avatar or a list drags the whole window.
 void DragFrom(SceneWindow& w, const InputEvent& event) {
     if (event.kind != InputKind::MouseDown || event.button != kLeftButton) return;
-    if (event.element.empty() || event.element == "ID" || event.element == "Tou" ||
-        event.element == "State" || event.element == "Num" || event.element == "Grade") {
+    if (event.element.empty() || event.element == names::kID || event.element == names::kTou ||
+        event.element == names::kState || event.element == names::kNum ||
+        event.element == names::kGrade) {
         w.moveRequested = true;
     }
 }
@@ -154,13 +154,13 @@ void DragFrom(SceneWindow& w, const InputEvent& event) {
 bool HandleHistoryInput(Client& client, const InputEvent& event) {
     SceneWindow& w = HistoryWindow(client.scene);
     const bool press = event.kind == InputKind::Click || event.kind == InputKind::MouseDown;
-    if (event.element == "Image1") {
+    if (event.element == names::kImage1) {
         if (event.kind == InputKind::Click) w.visible = false;
         return true;
     }
     DragFrom(w, event);
-    const bool onNumbers = event.element == "Num";
-    const bool onGrade = event.element == "Grade" && event.index >= 0 && event.index < 4;
+    const bool onNumbers = event.element == names::kNum;
+    const bool onGrade = event.element == names::kGrade && event.index >= 0 && event.index < 4;
     if (!onNumbers && !onGrade) return true;
     Element& hit = onNumbers ? HandNumberList(client) : HistoryList(client, event.index);
     if (event.kind == InputKind::ListScrolled) {
@@ -190,13 +190,13 @@ bool HandleHistoryInput(Client& client, const InputEvent& event) {
 bool HandleScoreInput(Client& client, const InputEvent& event) {
     SceneWindow& w = ResultWindow(client.scene);
     const bool press = event.kind == InputKind::Click || event.kind == InputKind::MouseDown;
-    if (event.element == "Image1") {
+    if (event.element == names::kImage1) {
         if (event.kind == InputKind::Click) w.visible = false;
         return true;
     }
     DragFrom(w, event);
     const bool scrolled = event.kind == InputKind::ListScrolled;
-    if (event.element != "State" || event.index < 0 || event.index >= kResultListCount ||
+    if (event.element != names::kState || event.index < 0 || event.index >= kResultListCount ||
         (!press && !scrolled)) {
         return true;
     }
@@ -221,23 +221,23 @@ bool HandleScoreInput(Client& client, const InputEvent& event) {
 }  // namespace
 
 SceneWindow& ResultWindow(Scene& scene) {
-    return Window(scene, kScore, BuildResultWindow);
+    return Window(scene, names::kScore, BuildResultWindow);
 }
 SceneWindow& HistoryWindow(Scene& scene) {
-    return Window(scene, kHero, BuildHistoryWindow);
+    return Window(scene, names::kHero, BuildHistoryWindow);
 }
 
 Element& ResultList(Client& client, int list) {
-    return ResultWindow(client.scene).At("State", static_cast<std::size_t>(list));
+    return ResultWindow(client.scene).At(names::kState, static_cast<std::size_t>(list));
 }
 Element& HandNumberList(Client& client) {
-    return HistoryWindow(client.scene).At("Num");
+    return HistoryWindow(client.scene).At(names::kNum);
 }
 Element& HistoryList(Client& client, int view) {
-    return HistoryWindow(client.scene).At("Grade", static_cast<std::size_t>(view));
+    return HistoryWindow(client.scene).At(names::kGrade, static_cast<std::size_t>(view));
 }
 Element& HistoryTotal(Client& client, int view) {
-    return HistoryWindow(client.scene).At("sumScore", static_cast<std::size_t>(view));
+    return HistoryWindow(client.scene).At(names::kSumScore, static_cast<std::size_t>(view));
 }
 
 void ClearHistory(Client& client) {
@@ -263,17 +263,17 @@ void ShowSeatInRecordWindows(Client& client, int view, int avatar, const std::st
     const auto a = static_cast<std::size_t>(avatar);
     for (SceneWindow* w : {&ResultWindow(client.scene), &HistoryWindow(client.scene)}) {
         if (a < client.pictures.AvatarPictures.size()) {
-            AssignPicture(client, w->At("Tou", k), client.pictures.AvatarPictures[a]);
+            AssignPicture(client, w->At(names::kTou, k), client.pictures.AvatarPictures[a]);
         }
-        w->At("ID", k).text = nickname;
+        w->At(names::kID, k).text = nickname;
     }
 }
 
 void ClearRecordWindows(Client& client) {
     for (SceneWindow* w : {&ResultWindow(client.scene), &HistoryWindow(client.scene)}) {
         for (std::size_t k = 0; k < 4; ++k) {
-            w->At("Tou", k).picture = 0;
-            w->At("ID", k).text.clear();
+            w->At(names::kTou, k).picture = 0;
+            w->At(names::kID, k).text.clear();
         }
         w->visible = false;
     }
@@ -302,13 +302,13 @@ void ShowHistoryWindow(Client& client) {
 }
 
 bool HandleResultWindowsInput(Client& client, const InputEvent& event) {
-    if (event.window == kScore) return HandleScoreInput(client, event);
-    if (event.window == kHero) return HandleHistoryInput(client, event);
+    if (event.window == names::kScore) return HandleScoreInput(client, event);
+    if (event.window == names::kHero) return HandleHistoryInput(client, event);
     return false;
 }
 
 void HideRecordWindows(Client& client) {
-    for (std::string_view name : {"Score", "Hero"}) {
+    for (std::string_view name : {names::kScore, names::kHero}) {
         if (SceneWindow* window = client.scene.FindFloating(name)) window->visible = false;
     }
 }

@@ -35,7 +35,7 @@ TEST(ExitDialog, LeavingWhileConnectedSendsExactlyOneLeaveFrame) {
     const std::size_t before = h.socket.Frames().size();
     OnInput(c, Escape());
     ASSERT_TRUE(ExitDialog(c).visible);
-    OnInput(c, Click(kExitDialog, "pbCloseMe"));
+    OnInput(c, Click(names::kFrmExit, "pbCloseMe"));
     h.timers.RunFor(30.0);
 
     const auto frames = h.socket.Frames();
@@ -67,7 +67,7 @@ TEST(ExitDialog, LeavingWhileDisconnectedSendsNothingAndStillResets) {
     h.socket.connected = false;
     const std::size_t before = h.socket.written.size();
     OnInput(c, Escape());
-    OnInput(c, Click(kExitDialog, "pbCloseMe"));
+    OnInput(c, Click(names::kFrmExit, "pbCloseMe"));
     h.timers.RunFor(5.0);
     EXPECT_EQ(h.socket.written.size(), before);
     EXPECT_TRUE(c.scene.table.minimized);
@@ -109,7 +109,7 @@ TEST(ExitDialog, WarningFollowsTheStateOfTheMatch) {
         OnInput(c, Escape());
         EXPECT_FALSE(ExitDialog(c).visible);
         OnInput(c, Escape());
-        OnInput(c, Click(kExitDialog, "pbCancel"));
+        OnInput(c, Click(names::kFrmExit, "pbCancel"));
         EXPECT_FALSE(ExitDialog(c).visible);
         EXPECT_TRUE(h.socket.connected);
     }
@@ -126,7 +126,7 @@ TEST(TableClosed, ShowsTheServersMessageAndLeaves) {
     const std::size_t before = h.socket.Frames().size();
     h.Arrive(closed);
     h.timers.RunFor(10.0);
-    const SceneWindow* other = c.scene.FindFloating(kOtherExitDialog);
+    const SceneWindow* other = c.scene.FindFloating(names::kFrmOtherExit);
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->visible);
     EXPECT_EQ(other->At("Label1").text, "桌子已经关闭");
@@ -137,7 +137,7 @@ TEST(TableClosed, ShowsTheServersMessageAndLeaves) {
     EXPECT_FALSE(h.timers.IsActive(TimerId::Bong));
 
     // Stay: the next Start leaves instead of playing on.
-    OnInput(c, Click(kOtherExitDialog, "imgCancel"));
+    OnInput(c, Click(names::kFrmOtherExit, "imgCancel"));
     EXPECT_TRUE(c.hand.MustLeave);
     EXPECT_FALSE(other->visible);
 }
@@ -148,9 +148,9 @@ TEST(TableClosed, OkReturnsToTheLobby) {
     Client& c = h.c();
     h.Arrive(ServerFrame(22, 1));
     h.timers.RunFor(5.0);
-    OnInput(c, Click(kOtherExitDialog, "imgOK"));
+    OnInput(c, Click(names::kFrmOtherExit, "imgOK"));
     EXPECT_TRUE(c.scene.table.minimized);
-    EXPECT_FALSE(c.scene.FindFloating(kOtherExitDialog)->visible);
+    EXPECT_FALSE(c.scene.FindFloating(names::kFrmOtherExit)->visible);
     EXPECT_EQ(h.bus.posted.back().second.wParam, kScRestore);
 }
 
