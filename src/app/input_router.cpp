@@ -6,19 +6,20 @@
 #include "net/leave_dialogs.hpp"
 #include "net/leaving.hpp"
 #include "ui/button_pictures.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 
 void HandleInput(Client& client, const InputEvent& event) {
     if (HandleLeaveDialogInput(client, event)) return;
-    if (event.window == "Table") {
+    if (event.window == names::kTable) {
         if (event.kind == InputKind::WindowClose) {
             CloseTableWindow(client);
             return;
         }
         const bool escape = event.kind == InputKind::KeyDown &&
                             (event.key == kKeyEscape || event.key == kVirtualKeyEscape);
-        const bool exitButton = event.kind == InputKind::Click && event.element == "AnNiu" &&
+        const bool exitButton = event.kind == InputKind::Click && event.element == names::kAnNiu &&
                                 event.index == kExitButton;
         if (escape || exitButton) {
             ToggleExitDialog(client);

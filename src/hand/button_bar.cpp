@@ -12,6 +12,7 @@
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -35,7 +36,7 @@ constexpr int kContinueEntry = 6;  // 继续
 constexpr int kReadyMarkZ = layers::kButtons - 10;
 
 Element& Button(Client& client, int button) {
-    return TableElement(client.scene.table, "AnNiu", static_cast<std::size_t>(button));
+    return TableElement(client.scene.table, names::kAnNiu, static_cast<std::size_t>(button));
 }
 
 bool ValidButton(int button) {
@@ -173,7 +174,7 @@ void PressStart(Client& client) {
     bar.hover[button::kStart] = false;  // the next move over it lights it again
     AssignPicture(client, Button(client, button::kStart),
                   client.pictures.ButtonPictures.at(kContinueEntry));
-    Element& ready = TableElement(client.scene.table, "OK", 0);
+    Element& ready = TableElement(client.scene.table, names::kOK, 0);
     ready.visible = true;
     ready.z = kReadyMarkZ;
     StopRestartCountdown(client);
@@ -192,7 +193,7 @@ void ToggleHistoryWindow(Client& client) {
 }
 
 void ToggleChatWindow(Client& client) {
-    SceneWindow* talk = client.scene.FindFloating("Talk");
+    SceneWindow* talk = client.scene.FindFloating(names::kTalk);
     if (talk == nullptr) return;
     if (talk->visible) {
         talk->visible = false;
@@ -203,14 +204,14 @@ void ToggleChatWindow(Client& client) {
 }
 
 void ShowChatWindow(Client& client) {
-    SceneWindow* talk = client.scene.FindFloating("Talk");
+    SceneWindow* talk = client.scene.FindFloating(names::kTalk);
     if (talk == nullptr) return;
     PlaceChatWindow(client, *talk);
     talk->visible = true;
 }
 
 void ToggleSettingsWindow(Client& client) {
-    SceneWindow* settings = client.scene.FindFloating("VosSet");
+    SceneWindow* settings = client.scene.FindFloating(names::kVosSet);
     if (settings == nullptr) return;
     if (settings->visible) {
         settings->visible = false;
@@ -229,7 +230,8 @@ void MinimiseTable(Client& client) {
         client.scene.table.minimized = true;
         WindowMinimised(client);
     }
-    for (std::string_view name : {"Hero", "Score", "Talk", "VosSet"}) HideWindow(client, name);
+    for (std::string_view name : {names::kHero, names::kScore, names::kTalk, names::kVosSet})
+        HideWindow(client, name);
 }
 
 std::string RulesPageAddress(const Client& client) {
@@ -260,8 +262,8 @@ void OpenRulesPage(Client& client) {
 }
 
 bool HandleButtonBarInput(Client& client, const InputEvent& event) {
-    if (event.window != "Table") return false;
-    if (event.element == "AnNiu") {
+    if (event.window != names::kTable) return false;
+    if (event.element == names::kAnNiu) {
         if (!ValidButton(event.index)) return true;
         if (event.kind == InputKind::MouseMove) {
             HoverOver(client, event.index);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/client.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/table_geometry.hpp"
 
 namespace tarvex {
@@ -19,10 +20,11 @@ void HideFamily(SceneWindow& table, std::string_view name) {
 
 void ClearTable(Client& client) {
     SceneWindow& table = client.scene.table;
-    for (std::string_view name : {"MJ_Image", "Time_Img", "Number", "Operation", "ZhiNan", "Host",
-                                  "Speak", "Words", "Chi", "Gang"})
+    for (std::string_view name :
+         {names::kMJImage, names::kTimeImg, names::kNumber, names::kOperation, names::kZhiNan,
+          names::kHost, names::kSpeak, names::kWords, names::kChi, names::kGang})
         HideFamily(table, name);
-    if (SceneWindow* talk = client.scene.FindFloating("Talk")) talk->visible = false;
+    if (SceneWindow* talk = client.scene.FindFloating(names::kTalk)) talk->visible = false;
     ResetTileSteps(client);
     LayOutWall(client);
     ResetRowOrigins(client);

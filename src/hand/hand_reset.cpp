@@ -6,6 +6,7 @@
 #include "hand/table_elements.hpp"
 #include "net/frame_codec.hpp"
 #include "turn/wild_tile.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/table_geometry.hpp"
 
 namespace tarvex {
@@ -20,7 +21,7 @@ void ResetTableVisuals(Client& client) {
     t.LastDiscardImage = -1;
     client.turn.PrevBlinkImage = -1;
     ResetTileSteps(client);
-    ElementFamily& images = client.scene.table.AddFamily("MJ_Image", kTileImageCount);
+    ElementFamily& images = client.scene.table.AddFamily(names::kMJImage, kTileImageCount);
     for (std::size_t i = kFirstHandImage; i < images.items.size(); ++i) {
         images.items[i].visible = false;
         images.items[i].picture = 0;
@@ -28,7 +29,7 @@ void ResetTableVisuals(Client& client) {
     for (PlayerRecord& record : t.Players) {
         for (Slot& slot : record.Slots) slot.State = slot_state::kEmpty;
     }
-    if (ElementFamily* operations = client.scene.table.FindFamily("Operation")) {
+    if (ElementFamily* operations = client.scene.table.FindFamily(names::kOperation)) {
         for (Element& button : operations->items) {
             button.enabled = false;
             button.visible = false;
@@ -36,9 +37,9 @@ void ResetTableVisuals(Client& client) {
     }
     client.results.CapKind.fill(0);
     for (std::string& text : client.frames.SeatText) text.clear();
-    client.scene.table.At("WildPlaque").designPicture = kWildPlaquePicture;
-    client.scene.table.At("WildTileImage").visible = false;
-    if (!t.ObserverMode) TableElement(client.scene.table, "Zhuang").text.clear();
+    client.scene.table.At(names::kWildPlaque).designPicture = kWildPlaquePicture;
+    client.scene.table.At(names::kWildTileImage).visible = false;
+    if (!t.ObserverMode) TableElement(client.scene.table, names::kZhuang).text.clear();
 }
 
 void ResetHandState(Client& client) {

@@ -8,6 +8,7 @@
 #include "hand/turn_countdown.hpp"
 #include "model/claim_type.hpp"
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 
@@ -232,9 +233,9 @@ void RunChowChoice(Client& client, TileCode discard) {
     for (int b : {1, 2, 3, 4}) HideOperationButton(client, b);
     for (std::size_t k = 0; k < options.size(); ++k) {
         const double top = kChowTop + static_cast<double>(k) * 64;
-        PlaceChoice(client, client.scene.table.At("Chi", 2 * k), SlotAt(r, options[k].first).Tile,
-                    kChoiceLeft, top);
-        PlaceChoice(client, client.scene.table.At("Chi", 2 * k + 1),
+        PlaceChoice(client, client.scene.table.At(names::kChi, 2 * k),
+                    SlotAt(r, options[k].first).Tile, kChoiceLeft, top);
+        PlaceChoice(client, client.scene.table.At(names::kChi, 2 * k + 1),
                     SlotAt(r, options[k].second).Tile, kChoiceLeft + 40, top);
     }
 }
@@ -246,7 +247,7 @@ void ChowChoiceClicked(Client& client, int index) {
     StopTurnCountdown(client);
     const auto at = [&](int k) { return client.offer.chowOptions.at(static_cast<std::size_t>(k)); };
     AnswerChow(client, SlotPair{at(2 * option), at(2 * option + 1)});
-    for (Element& chi : client.scene.table.FindFamily("Chi")->items) {
+    for (Element& chi : client.scene.table.FindFamily(names::kChi)->items) {
         chi.enabled = false;
         chi.visible = false;
     }
@@ -293,8 +294,8 @@ void RunKongChoice(Client& client) {
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const double left = kChoiceLeft + static_cast<double>(k % 5) * 40;
         const double top = kKongTop - static_cast<double>(k / 5) * 66;
-        PlaceChoice(client, client.scene.table.At("Gang", k), SlotAt(r, candidates[k]).Tile, left,
-                    top);
+        PlaceChoice(client, client.scene.table.At(names::kGang, k), SlotAt(r, candidates[k]).Tile,
+                    left, top);
     }
 }
 
@@ -303,7 +304,7 @@ void KongChoiceClicked(Client& client, int index) {
     if (index < 0 || index >= client.offer.kongCandidateCount) return;
     StopTurnCountdown(client);
     const int slot = client.offer.kongCandidates.at(static_cast<std::size_t>(index));
-    for (Element& gang : client.scene.table.FindFamily("Gang")->items) {
+    for (Element& gang : client.scene.table.FindFamily(names::kGang)->items) {
         gang.enabled = false;
         gang.visible = false;
     }
@@ -312,7 +313,7 @@ void KongChoiceClicked(Client& client, int index) {
 }
 
 void HideMeldChoices(Client& client) {
-    for (std::string_view family : {"Chi", "Gang"}) {
+    for (std::string_view family : {names::kChi, names::kGang}) {
         for (Element& e : client.scene.table.FindFamily(family)->items) {
             e.enabled = false;
             e.visible = false;

@@ -8,6 +8,7 @@
 #include "hand/turn_countdown.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/sound/sound_hooks.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
@@ -26,7 +27,7 @@ constexpr double kDialogWidth = 260;
 constexpr double kDialogHeight = 130;
 
 Element& Button(Client& client, int button) {
-    return client.scene.table.At("Operation", static_cast<std::size_t>(button));
+    return client.scene.table.At(names::kOperation, static_cast<std::size_t>(button));
 }
 
 void Idle(Client& client, int button) {
@@ -53,8 +54,8 @@ void HideAllButtons(Client& client) {
 }
 
 SceneWindow& ConfirmationWindow(Client& client) {
-    SceneWindow& w = client.scene.Floating("zhahu");
-    if (w.FindFamily("Lab_ok") == nullptr) {
+    SceneWindow& w = client.scene.Floating(names::kZhahu);
+    if (w.FindFamily(names::kLabOk) == nullptr) {
         w.width = kDialogWidth;
         w.height = kDialogHeight;
         const auto place = [](Element& e, double left, double top, double width, double height) {
@@ -64,14 +65,14 @@ SceneWindow& ConfirmationWindow(Client& client) {
             e.height = height;
             e.visible = true;
         };
-        Element& prompt = w.AddFamily("Image1", 1, 0).items[0];
+        Element& prompt = w.AddFamily(names::kImage1, 1, 0).items[0];
         place(prompt, 0, 0, kDialogWidth, 90);
         prompt.text = "确定要胡牌吗？";
         prompt.fontSize = 14;
-        Element& ok = w.AddFamily("Lab_ok", 1, 10).items[0];
+        Element& ok = w.AddFamily(names::kLabOk, 1, 10).items[0];
         place(ok, 40, 92, 70, 29);
         ok.picture = 130;  // 确定
-        Element& cancel = w.AddFamily("Lab_cancel", 1, 10).items[0];
+        Element& cancel = w.AddFamily(names::kLabCancel, 1, 10).items[0];
         place(cancel, 150, 92, 70, 29);
         cancel.picture = 132;  // 取消
     }
@@ -253,23 +254,23 @@ void AnswerWinConfirmation(Client& client, std::uint8_t answer) {
 }
 
 bool HandleOfferInput(Client& client, const InputEvent& event) {
-    if (event.window == "zhahu") {
+    if (event.window == names::kZhahu) {
         if (event.kind == InputKind::WindowClose) AnswerWinConfirmation(client, kWinDialogClosed);
         if (event.kind != InputKind::Click) return true;
-        if (event.element == "Lab_ok") AnswerWinConfirmation(client, kWinConfirmOk);
-        if (event.element == "Lab_cancel") AnswerWinConfirmation(client, kWinCancel);
+        if (event.element == names::kLabOk) AnswerWinConfirmation(client, kWinConfirmOk);
+        if (event.element == names::kLabCancel) AnswerWinConfirmation(client, kWinCancel);
         return true;
     }
-    if (event.window != "Table" || event.kind != InputKind::Click) return false;
-    if (event.element == "Operation") {
+    if (event.window != names::kTable || event.kind != InputKind::Click) return false;
+    if (event.element == names::kOperation) {
         OperationClicked(client, event.index);
         return true;
     }
-    if (event.element == "Chi") {
+    if (event.element == names::kChi) {
         ChowChoiceClicked(client, event.index);
         return true;
     }
-    if (event.element == "Gang") {
+    if (event.element == names::kGang) {
         KongChoiceClicked(client, event.index);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "net/main_loop.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -20,10 +21,10 @@ constexpr int kContinueEntry = 6;  // the normal 继续 picture in the button pi
 constexpr int kCountdownZ = layers::kDialogs - 10;
 
 Element& Number(Client& client) {
-    return TableElement(client.scene.table, "Number");
+    return TableElement(client.scene.table, names::kNumber);
 }
 Element& TimeImage(Client& client) {
-    return TableElement(client.scene.table, "Time_Img");
+    return TableElement(client.scene.table, names::kTimeImg);
 }
 
 void ShowSeconds(Client& client) {
@@ -70,7 +71,7 @@ void RestartCountdownStep(Client& client) {
     Number(client).visible = false;
     TimeImage(client).visible = false;
     if (!client.hand.TableResetDone) {
-        TableElement(client.scene.table, "AnNiu", kStartButton).picture =
+        TableElement(client.scene.table, names::kAnNiu, kStartButton).picture =
             StartButtonContinuePicture(client);
         PrepareNextHand(client, true);
     }

@@ -12,6 +12,7 @@
 #include "hand/table_elements.hpp"
 #include "model/tile.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {
@@ -118,7 +119,7 @@ void HandleResultItems(Client& client, const FrameHeader& header) {
         if (cap != 0) r.CapKind.at(At(s)) = static_cast<std::int16_t>(cap);
         SeatProfile& profile = client.profiles.at(At(s));
         profile.LevelText = LevelText(client, frame);
-        TableElement(client.scene.table, "Level", At(s)).text = profile.LevelText;
+        TableElement(client.scene.table, names::kLevel, At(s)).text = profile.LevelText;
     }
     if (r.resultFrameCounter == kLastResultFrame) Settle(client);
 }

@@ -11,6 +11,7 @@
 #include "hand/result_text.hpp"
 #include "hand/table_elements.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {
@@ -136,7 +137,7 @@ void Settle(Client& client) {
         profile.Points += amount;
         if (profile.Points < 0) profile.Points = 1;
         const std::string currency = CurrencyWord(client, s);
-        TableElement(client.scene.table, "Cash", At(s)).text =
+        TableElement(client.scene.table, names::kCash, At(s)).text =
             FormatAmount(profile.Balance) + currency;
 
         std::vector<std::string>& lines = ResultList(client, s).lines;

@@ -9,6 +9,7 @@
 #include "net/main_loop.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/sound/sound_hooks.hpp"
 #include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
@@ -30,11 +31,11 @@ int RandomBelow(Client& client, int n) {
 
 ElementFamily& DieImages(Client& client) {
     // The two dice the throws show; the strip SZ_Image only lends them its pictures.
-    return client.scene.table.AddFamily("Sai_Image", 2, layers::kRaised + 900);
+    return client.scene.table.AddFamily(names::kSaiImage, 2, layers::kRaised + 900);
 }
 
 int StripPicture(Client& client, int entry) {
-    return client.scene.table.At("SZ_Image", static_cast<std::size_t>(entry)).picture;
+    return client.scene.table.At(names::kSZImage, static_cast<std::size_t>(entry)).picture;
 }
 
 void Throw(Client& client, std::int16_t first, std::int16_t second) {
@@ -76,7 +77,7 @@ void RunTableFullAnimation(Client& client, int localSeatNumber) {
 
     PlayerRecord& local = client.table.Players[0];
     if (local.Seat == 0) local.Seat = 1;
-    Element& compass = client.scene.table.At("ZhiNan");
+    Element& compass = client.scene.table.At(names::kZhiNan);
     AssignPicture(
         client, compass,
         client.pictures.CompassPictures.at(static_cast<std::size_t>(localSeatNumber & 3)));
@@ -135,9 +136,9 @@ void ThrowDice(Client& client, std::array<std::int16_t, 4>& dice) {
 
 void ShowCompassAndDealer(Client& client) {
     SceneWindow& t = client.scene.table;
-    t.At("ZhiNan").visible = true;
-    t.At("Host").visible = true;
-    Element& label = t.At("Zhuang");
+    t.At(names::kZhiNan).visible = true;
+    t.At(names::kHost).visible = true;
+    Element& label = t.At(names::kZhuang);
     for (const PlayerRecord& r : client.table.Players) {
         if (r.IsDealer) label.text = SeatWindName(r.Seat);
     }

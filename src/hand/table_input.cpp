@@ -9,6 +9,7 @@
 #include "hand/offer.hpp"
 #include "hand/turn_countdown.hpp"
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 
@@ -21,7 +22,7 @@ constexpr double kNextWallTop = 340;
 constexpr TileSize kNextWallTileSize{45, 60};
 
 Element& Image(Client& client, int image) {
-    return client.scene.table.At("MJ_Image", static_cast<std::size_t>(image));
+    return client.scene.table.At(names::kMJImage, static_cast<std::size_t>(image));
 }
 
 bool Near(double a, double b) {
@@ -33,7 +34,7 @@ bool Connected(const Client& client) {
 }
 
 bool PassButtonShown(Client& client) {
-    return client.scene.table.At("Operation", op::kPass).visible;
+    return client.scene.table.At(names::kOperation, op::kPass).visible;
 }
 
 void HideFloating(Client& client, std::string_view name) {
@@ -117,7 +118,8 @@ void RevealAfterWin(Client& client, int image) {
 }
 
 void ClickTable(Client& client) {
-    for (std::string_view name : {"Talk", "huifu", "Score", "Hero", "VosSet", "frmExit"})
+    for (std::string_view name : {names::kTalk, names::kHuifu, names::kScore, names::kHero,
+                                  names::kVosSet, names::kFrmExit})
         HideFloating(client, name);
 }
 
@@ -155,7 +157,7 @@ void MoveOverTable(Client& client, double x, double y) {
             }
         }
     }
-    HideFloating(client, "Information");
+    HideFloating(client, names::kInformation);
 }
 
 void TileClicked(Client& client, int image, bool rightButton) {
@@ -192,12 +194,12 @@ void TableKeyDown(Client& client, int key) {
 
 void HandleTableInput(Client& client, const InputEvent& event) {
     if (HandleOfferInput(client, event)) return;
-    if (event.window != "Table") return;
+    if (event.window != names::kTable) return;
     // The win confirmation is modal over the table.
     if (WinConfirmationOpen(client)) return;
     const double x = event.x - client.layout.tableLeft;
     const double y = event.y - client.layout.tableTop;
-    if (event.element == "MJ_Image") {
+    if (event.element == names::kMJImage) {
         if (event.index < 0 || event.index >= kTileImageCount) return;
         if (event.kind == InputKind::MouseMove) HoverTile(client, event.index);
         if (event.kind == InputKind::MouseDown)

@@ -10,6 +10,7 @@
 #include "net/main_loop.hpp"
 #include "turn/discards.hpp"
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/sound/sound_hooks.hpp"
 #include "ui/window_frame.hpp"
 
@@ -17,15 +18,15 @@ namespace tarvex {
 namespace {
 
 void ShowSeconds(Client& client) {
-    Element& digits = client.scene.table.At("Number");
+    Element& digits = client.scene.table.At(names::kNumber);
     digits.text = std::to_string(client.input.CountdownSeconds);
     digits.colour =
         client.input.CountdownSeconds < kCountdownWarningBelow ? kCountdownRed : kCountdownGreen;
 }
 
 void HideClock(Client& client) {
-    client.scene.table.At("Time_Img").visible = false;
-    client.scene.table.At("Number").visible = false;
+    client.scene.table.At(names::kTimeImg).visible = false;
+    client.scene.table.At(names::kNumber).visible = false;
 }
 
 void HideFloating(Client& client, std::string_view name) {
@@ -36,8 +37,8 @@ void HideFloating(Client& client, std::string_view name) {
 
 void ArmTurnCountdown(Client& client) {
     client.input.CountdownSeconds = client.hand.TurnSeconds;
-    Element& clock = client.scene.table.At("Time_Img");
-    Element& digits = client.scene.table.At("Number");
+    Element& clock = client.scene.table.At(names::kTimeImg);
+    Element& digits = client.scene.table.At(names::kNumber);
     digits.text = std::to_string(client.input.CountdownSeconds);
     digits.colour = kCountdownGreen;
     clock.visible = true;
@@ -81,7 +82,8 @@ void TurnCountdownStep(Client& client) {
 
 void EnterBossMode(Client& client) {
     client.input.BossMode = kSet;
-    for (std::string_view name : {"Information", "Talk", "VosSet", "frmExit", "Hero", "Score"})
+    for (std::string_view name : {names::kInformation, names::kTalk, names::kVosSet,
+                                  names::kFrmExit, names::kHero, names::kScore})
         HideFloating(client, name);
     client.hand.TurnSeconds = 0;
     if (!client.scene.table.minimized) {

@@ -10,6 +10,7 @@
 #include "net/main_loop.hpp"
 #include "net/reconnect.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -26,32 +27,32 @@ Element& Put(SceneWindow& w, const char* name, double left, double top, double w
 }
 
 void Build(Client& client) {
-    SceneWindow& exit = client.scene.Floating(kExitDialog);
-    if (exit.FindFamily("Label1") == nullptr) {
+    SceneWindow& exit = client.scene.Floating(names::kFrmExit);
+    if (exit.FindFamily(names::kLabel1) == nullptr) {
         exit.width = 300;
         exit.height = 150;
-        Put(exit, "Label1", 20, 20, 260, 24).text = "您真的要退出吗？";
-        Element& warning = Put(exit, "Label2", 20, 54, 260, 24);
+        Put(exit, names::kLabel1, 20, 20, 260, 24).text = "您真的要退出吗？";
+        Element& warning = Put(exit, names::kLabel2, 20, 54, 260, 24);
         warning.text = kRunningHandWarning;
         warning.colour = 0xC00000;
-        Put(exit, "pbCloseMe", 50, 100, 70, 29).picture = 130;  // 确定
-        Put(exit, "pbCancel", 180, 100, 70, 29).picture = 132;  // 取消
+        Put(exit, names::kPbCloseMe, 50, 100, 70, 29).picture = 130;  // 确定
+        Put(exit, names::kPbCancel, 180, 100, 70, 29).picture = 132;  // 取消
     }
-    SceneWindow& other = client.scene.Floating(kOtherExitDialog);
-    if (other.FindFamily("Label1") == nullptr) {
+    SceneWindow& other = client.scene.Floating(names::kFrmOtherExit);
+    if (other.FindFamily(names::kLabel1) == nullptr) {
         other.width = 320;
         other.height = 160;
         other.onTop = true;
-        Put(other, "Label1", 20, 20, 280, 60);
-        Put(other, "imgOK", 60, 110, 70, 29).picture = 130;
-        Put(other, "imgCancel", 190, 110, 70, 29).picture = 132;
+        Put(other, names::kLabel1, 20, 20, 280, 60);
+        Put(other, names::kImgOK, 60, 110, 70, 29).picture = 130;
+        Put(other, names::kImgCancel, 190, 110, 70, 29).picture = 132;
     }
-    SceneWindow& reconnect = client.scene.Floating(kReconnectDialog);
-    if (reconnect.FindFamily("Label1") == nullptr) {
+    SceneWindow& reconnect = client.scene.Floating(names::kFrmReconnect);
+    if (reconnect.FindFamily(names::kLabel1) == nullptr) {
         reconnect.width = 280;
         reconnect.height = 120;
-        Put(reconnect, "Label1", 20, 20, 240, 24).text = "网络断开，需要重连吗？";
-        Put(reconnect, "Label2", 20, 54, 240, 24).text = "1 秒后自动重连";
+        Put(reconnect, names::kLabel1, 20, 20, 240, 24).text = "网络断开，需要重连吗？";
+        Put(reconnect, names::kLabel2, 20, 54, 240, 24).text = "1 秒后自动重连";
     }
 }
 
@@ -65,7 +66,7 @@ void PressCloseMe(Client& client) {
     ResetHandState(client);
     ClearTable(client);
     SceneWindow& exit = ExitDialog(client);
-    exit.At("Label2").visible = false;
+    exit.At(names::kLabel2).visible = false;
     exit.visible = false;
     CloseReconnectDialog(client);
     if (FindLobby(client)) {
@@ -96,12 +97,12 @@ void BuildLeaveDialogs(Client& client) {
 
 SceneWindow& ExitDialog(Client& client) {
     Build(client);
-    return *client.scene.FindFloating(kExitDialog);
+    return *client.scene.FindFloating(names::kFrmExit);
 }
 
 SceneWindow& OtherExitDialog(Client& client) {
     Build(client);
-    return *client.scene.FindFloating(kOtherExitDialog);
+    return *client.scene.FindFloating(names::kFrmOtherExit);
 }
 
 void CentreOverTable(Client& client, SceneWindow& window) {
@@ -117,7 +118,7 @@ void ToggleExitDialog(Client& client) {
         return;
     }
     CentreOverTable(client, exit);
-    Element& warning = exit.At("Label2");
+    Element& warning = exit.At(names::kLabel2);
     HandCycle& hand = client.hand;
     if (hand.HandInProgress && !client.table.ObserverMode) {
         warning.text = kRunningHandWarning;
@@ -136,34 +137,35 @@ void ToggleExitDialog(Client& client) {
 
 void ShowOtherExitDialog(Client& client, const std::string& text) {
     SceneWindow& other = OtherExitDialog(client);
-    other.At("Label1").text = text;
+    other.At(names::kLabel1).text = text;
     CentreOverTable(client, other);
     other.onTop = true;
     other.visible = true;
 }
 
 void CloseOtherExitDialog(Client& client) {
-    if (SceneWindow* other = client.scene.FindFloating(kOtherExitDialog)) other->visible = false;
+    if (SceneWindow* other = client.scene.FindFloating(names::kFrmOtherExit))
+        other->visible = false;
 }
 
 void CloseReconnectDialog(Client& client) {
     StopReconnectController(client);
-    if (SceneWindow* reconnect = client.scene.FindFloating(kReconnectDialog))
+    if (SceneWindow* reconnect = client.scene.FindFloating(names::kFrmReconnect))
         reconnect->visible = false;
 }
 
 bool HandleLeaveDialogInput(Client& client, const InputEvent& event) {
-    if (event.window != kExitDialog && event.window != kOtherExitDialog) return false;
+    if (event.window != names::kFrmExit && event.window != names::kFrmOtherExit) return false;
     if (event.kind != InputKind::Click) return true;
-    if (event.window == kExitDialog) {
-        if (event.element == "pbCloseMe")
+    if (event.window == names::kFrmExit) {
+        if (event.element == names::kPbCloseMe)
             PressCloseMe(client);
-        else if (event.element == "pbCancel")
+        else if (event.element == names::kPbCancel)
             ExitDialog(client).visible = false;
     } else {
-        if (event.element == "imgOK")
+        if (event.element == names::kImgOK)
             PressOtherExitOk(client);
-        else if (event.element == "imgCancel")
+        else if (event.element == names::kImgCancel)
             PressOtherExitCancel(client);
     }
     return true;

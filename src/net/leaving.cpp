@@ -15,6 +15,7 @@
 #include "net/seat_display.hpp"
 #include "net/seat_profile.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/sound/sound_session.hpp"
 #include "ui/status_area.hpp"
 #include "video/video_session.hpp"
@@ -98,7 +99,7 @@ void LeaveTable(Client& client) {
     client.net.SeatedCount = 0;
     hand.HandInProgress = kClear;
 
-    HideIfPresent(client, "WildTileImage");
+    HideIfPresent(client, names::kWildTileImage);
     hand.TableResetDone = kClear;
     client.scene.table.minimized = true;
     hand.TimeoutCount = 0;
@@ -124,7 +125,7 @@ void HandleTableClosed(Client& client, const FrameHeader&) {
     PauseSeconds(client, kTableClosedPauseSeconds);
     const std::string message =
         GbkField(client.frames.CurrentFrame, kPayloadOffset, 200, client.gbk);
-    for (int n = 0; n < kViewCount; ++n) SeatElement(client, "Tou", n).picture = 0;
+    for (int n = 0; n < kViewCount; ++n) SeatElement(client, names::kTou, n).picture = 0;
     ShowOtherExitDialog(client, message);
     LeaveSequence(client);
     HaltTimerBong(client);

@@ -12,6 +12,7 @@
 #include "net/proxy.hpp"
 #include "ui/button_pictures.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {
@@ -21,7 +22,7 @@ constexpr int kCountdownIntervalMs = 1000;
 constexpr int kAttemptIntervalMs = 3000;
 
 void HideCountdown(Client& client) {
-    for (const char* name : {"Time_Img", "Number"}) {
+    for (const char* name : {names::kTimeImg, names::kNumber}) {
         if (ElementFamily* family = client.scene.table.FindFamily(name)) {
             for (Element& e : family->items) e.visible = false;
         }

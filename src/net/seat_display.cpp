@@ -4,6 +4,7 @@
 
 #include "core/client.hpp"
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -35,16 +36,16 @@ void PlaceIfNew(Element& e, const Place& p, double hs, double vs) {
 
 void EnsureSeatElements(Client& client) {
     SceneWindow& table = client.scene.table;
-    if (table.FindFamily("OK") != nullptr && table.FindFamily("Tou") != nullptr) return;
+    if (table.FindFamily(names::kOK) != nullptr && table.FindFamily(names::kTou) != nullptr) return;
     const double hs = client.layout.HorizontalScale;
     const double vs = client.layout.VerticalScale;
     // Families first: adding one may move the others.
-    table.AddFamily("Tou", 4, layers::kFurniture);
-    const char* labels[] = {"Nid", "Cash", "Level"};
+    table.AddFamily(names::kTou, 4, layers::kFurniture);
+    const char* labels[] = {names::kNid, names::kCash, names::kLevel};
     for (int k = 0; k < 3; ++k) table.AddFamily(labels[k], 4, layers::kFurniture);
-    table.AddFamily("OK", 4, layers::kRaised);
+    table.AddFamily(names::kOK, 4, layers::kRaised);
     for (std::size_t n = 0; n < 4; ++n) {
-        Element& portrait = table.At("Tou", n);
+        Element& portrait = table.At(names::kTou, n);
         portrait.visible = true;
         PlaceIfNew(portrait, kPortraits[n], hs, vs);
         for (int k = 0; k < 3; ++k) {
@@ -56,7 +57,7 @@ void EnsureSeatElements(Client& client) {
                              kLabelHeight},
                        hs, vs);
         }
-        Element& mark = table.At("OK", n);
+        Element& mark = table.At(names::kOK, n);
         mark.text = "OK";
         mark.colour = 0xFFFF00;
         mark.fontSize = 14;
@@ -70,20 +71,20 @@ Element& SeatElement(Client& client, const char* family, int view) {
 }
 
 void ClearSeatDisplay(Client& client, int view) {
-    SeatElement(client, "Tou", view).picture = 0;
-    SeatElement(client, "Nid", view).text.clear();
-    SeatElement(client, "Cash", view).text.clear();
-    SeatElement(client, "Level", view).text.clear();
+    SeatElement(client, names::kTou, view).picture = 0;
+    SeatElement(client, names::kNid, view).text.clear();
+    SeatElement(client, names::kCash, view).text.clear();
+    SeatElement(client, names::kLevel, view).text.clear();
 }
 
 void ShowReadyMark(Client& client, int view, bool shown) {
-    Element& mark = SeatElement(client, "OK", view);
+    Element& mark = SeatElement(client, names::kOK, view);
     mark.visible = shown;
     if (shown) mark.z = layers::kRaised + 1;  // above the other pictures
 }
 
 bool ReadyMarkShown(Client& client, int view) {
-    return SeatElement(client, "OK", view).visible;
+    return SeatElement(client, names::kOK, view).visible;
 }
 
 int AvatarPicture(int avatar) {

@@ -18,6 +18,7 @@
 #include "net/seat_profile.hpp"
 #include "ui/button_pictures.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/sound/sound_session.hpp"
 #include "ui/status_area.hpp"
 #include "video/video_session.hpp"
@@ -76,12 +77,13 @@ int SeatOtherPlayer(Client& client, const std::string& loginName) {
     int view = 1;
     if (client.net.SeatedCount >= 1) {
         for (int n = 1; n < kViewCount; ++n) {
-            if (!SeatElement(client, "Nid", n).text.empty() && Record(client, n).Name == loginName)
+            if (!SeatElement(client, names::kNid, n).text.empty() &&
+                Record(client, n).Name == loginName)
                 return -1;
         }
         view = -1;
         for (int n = 1; n < kViewCount; ++n) {
-            if (SeatElement(client, "Nid", n).text.empty()) {
+            if (SeatElement(client, names::kNid, n).text.empty()) {
                 view = n;
                 break;
             }
@@ -100,10 +102,10 @@ int SeatOtherPlayer(Client& client, const std::string& loginName) {
 void ShowPlayer(Client& client, int view) {
     const SeatProfile& profile = Profile(client, view);
     const int avatar = AvatarIndex(profile.AvatarCode);
-    SeatElement(client, "Tou", view).picture = AvatarPicture(avatar);
-    SeatElement(client, "Nid", view).text = NameLabelText(profile.Title, profile.Nickname);
-    SeatElement(client, "Cash", view).text = MoneyText(profile.Balance);
-    SeatElement(client, "Level", view).text = profile.LevelText;
+    SeatElement(client, names::kTou, view).picture = AvatarPicture(avatar);
+    SeatElement(client, names::kNid, view).text = NameLabelText(profile.Title, profile.Nickname);
+    SeatElement(client, names::kCash, view).text = MoneyText(profile.Balance);
+    SeatElement(client, names::kLevel, view).text = profile.LevelText;
     ShowSeatInRecordWindows(client, view, avatar, profile.Nickname);
     if (client.net.SeatedCount == 3 && !client.hand.TableResetDone) {
         PrepareNextHand(client, false);
@@ -255,7 +257,7 @@ void HandleSeatStatus(Client& client, const FrameHeader& header) {
     } else if (kind == 1) {
         PlayerQuit(client, header.seat);
     } else if (kind == 2) {
-        Element& dealer = client.scene.table.AddFamily("Zhuang", 1).items.at(0);
+        Element& dealer = client.scene.table.AddFamily(names::kZhuang, 1).items.at(0);
         // Position bit index + 1, counted from 1: seat bit 1 is 北, 2 西, 4 南, 8 东.
         dealer.text = CharacterAt(kDealerWinds, SuitIndex(header.seat));
         for (PlayerRecord& record : client.table.Players) {

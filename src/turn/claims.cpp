@@ -10,6 +10,7 @@
 #include "turn/restore.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_catalogue.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/sound/sound_hooks.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
@@ -34,7 +35,7 @@ Slot& SlotAt(PlayerRecord& r, int slot) {
 }
 
 Element& Image(Client& client, int image) {
-    return client.scene.table.At("MJ_Image", static_cast<std::size_t>(image));
+    return client.scene.table.At(names::kMJImage, static_cast<std::size_t>(image));
 }
 
 void Place(Client& client, int image, Point p, TileSize size, int z) {
@@ -342,8 +343,8 @@ void ClaimOneTileKong(Client& client, int view, TileCode tile, bool hidden, bool
 void ClaimWin(Client& client, int view) {
     TableState& t = client.table;
     if (t.WinnerSeat >= 0) return;
-    SceneWindow& score = client.scene.Floating("Score");
-    ElementFamily& labels = score.AddFamily("ID", kViewCount);
+    SceneWindow& score = client.scene.Floating(names::kScore);
+    ElementFamily& labels = score.AddFamily(names::kID, kViewCount);
     for (Element& label : labels.items) label.colour = kLoserLabelColour;
     t.WinnerSeat = static_cast<std::int16_t>(view);
     labels.items.at(static_cast<std::size_t>(view)).colour = kWinnerLabelColour;
@@ -363,14 +364,14 @@ void ShowClaimWord(Client& client, int view, const ClaimWord& word) {
     SceneWindow& table = client.scene.table;
     const double sx = client.layout.HorizontalScale;
     const double sy = client.layout.VerticalScale;
-    const Element& avatar = table.At("Tou", static_cast<std::size_t>(view));
-    Element& bubble = table.At("Speak", static_cast<std::size_t>(view));
+    const Element& avatar = table.At(names::kTou, static_cast<std::size_t>(view));
+    Element& bubble = table.At(names::kSpeak, static_cast<std::size_t>(view));
     bubble.left = avatar.left + 20 * sx;
     bubble.top = avatar.top + avatar.height + 6 * sy;
     bubble.width = 100 * sx;
     bubble.height = 48 * sy;
     bubble.visible = true;
-    Element& words = table.At("Words");
+    Element& words = table.At(names::kWords);
     const PictureSpec* spec = FindPictureSpec(word.picture);
     words.width = (spec != nullptr ? spec->width : 60) * sx;
     words.height = (spec != nullptr ? spec->height : 30) * sy;
@@ -496,8 +497,8 @@ void HideWordPictures(Client& client) {
     SceneWindow& table = client.scene.table;
     const int view = client.claims.wordView;
     if (view >= 0 && view < kViewCount)
-        table.At("Speak", static_cast<std::size_t>(view)).visible = false;
-    table.At("Words").visible = false;
+        table.At(names::kSpeak, static_cast<std::size_t>(view)).visible = false;
+    table.At(names::kWords).visible = false;
     client.claims.wordView = -1;
     DisarmSlot(client, TickSlotId::WordPicture);
 }

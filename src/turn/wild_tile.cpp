@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/client.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
@@ -32,10 +33,10 @@ void HandleWildTile(Client& client, const FrameHeader& header) {
 
 void ShowWildPlaque(Client& client) {
     const TableState& t = client.table;
-    Element& plaque = client.scene.table.At("WildPlaque");
+    Element& plaque = client.scene.table.At(names::kWildPlaque);
     plaque.designPicture = t.WildLabelAlt ? kWildPlaqueAltPicture : kWildPlaquePicture;
     plaque.visible = true;
-    Element& wild = client.scene.table.At("WildTileImage");
+    Element& wild = client.scene.table.At(names::kWildTileImage);
     wild.picture = kTilePictureResourceBase + PictureIndex(t.WildTile & 0xFF, kLocalHandSet);
     wild.visible = true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/client.hpp"
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 
@@ -10,7 +11,8 @@ int ButtonPicture(const Client& client, int entry) {
 }
 
 void SetButtonPicture(Client& client, int button, int entry) {
-    ElementFamily& bar = client.scene.table.AddFamily("AnNiu", kButtonCount, layers::kButtons);
+    ElementFamily& bar =
+        client.scene.table.AddFamily(names::kAnNiu, kButtonCount, layers::kButtons);
     bar.items.at(static_cast<std::size_t>(button)).picture = ButtonPicture(client, entry);
 }
 

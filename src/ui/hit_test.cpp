@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "core/client.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/tile_images.hpp"
 
 namespace tarvex {
@@ -31,7 +32,8 @@ ElementHit TopmostAt(const SceneWindow& window, double x, double y, double table
 }
 
 bool WantsHandCursor(const Client& client, const ElementHit& hit) {
-    return hit.family != nullptr && *hit.family == "MJ_Image" && IsInOwnHand(client, hit.index);
+    return hit.family != nullptr && *hit.family == names::kMJImage &&
+           IsInOwnHand(client, hit.index);
 }
 
 }  // namespace tarvex

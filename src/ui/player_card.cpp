@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/client.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -28,18 +29,18 @@ std::string Decimal(double value) {
 }
 
 SceneWindow& Card(Client& client) {
-    SceneWindow& card = client.scene.Floating("Information");
-    if (card.FindFamily("Inf") != nullptr) return card;
+    SceneWindow& card = client.scene.Floating(names::kInformation);
+    if (card.FindFamily(names::kInf) != nullptr) return card;
     // Built on first use, as the design draws it: captions on the left, values beside them.
     card.width = kCardWidth;
     card.height = kCardHeight;
-    Element& back = card.AddFamily("Back", 1, -1).items[0];
+    Element& back = card.AddFamily(names::kBack, 1, -1).items[0];
     back.designPicture = "player_card";
     back.width = kCardWidth;
     back.height = kCardHeight;
     back.visible = true;
-    ElementFamily& captions = card.AddFamily("Caption", kCaptions.size());
-    ElementFamily& values = card.AddFamily("Inf", kCaptions.size(), 1);
+    ElementFamily& captions = card.AddFamily(names::kCaption, kCaptions.size());
+    ElementFamily& values = card.AddFamily(names::kInf, kCaptions.size(), 1);
     for (std::size_t i = 0; i < kCaptions.size(); ++i) {
         Element& caption = captions.items[i];
         caption.text = kCaptions[i];
@@ -94,20 +95,20 @@ void ShowPlayerCard(Client& client, int view, bool overVideo) {
         std::to_string(p.Wins),
         std::to_string(p.Losses),
     };
-    for (std::size_t i = 0; i < values.size(); ++i) card.At("Inf", i).text = values[i];
+    for (std::size_t i = 0; i < values.size(); ++i) card.At(names::kInf, i).text = values[i];
     card.visible = true;
 }
 
 void HidePlayerCard(Client& client) {
-    if (SceneWindow* card = client.scene.FindFloating("Information")) card->visible = false;
+    if (SceneWindow* card = client.scene.FindFloating(names::kInformation)) card->visible = false;
 }
 
 bool HandlePlayerCardInput(Client& client, const InputEvent& event) {
-    if (event.window != "Table") return false;
+    if (event.window != names::kTable) return false;
     if (event.kind == InputKind::MouseMove) {
-        if (event.element == "Tou")
+        if (event.element == names::kTou)
             ShowPlayerCard(client, event.index, false);
-        else if (event.element == "vshow" && event.index > 0)
+        else if (event.element == names::kVshow && event.index > 0)
             ShowPlayerCard(client, event.index, true);
         else
             HidePlayerCard(client);

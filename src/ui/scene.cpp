@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/table_furniture.hpp"
 
 namespace tarvex {
@@ -61,8 +62,8 @@ Scene::Scene() {
     table.visible = true;
     table.width = 1024;
     table.height = 768;
-    table.AddFamily("MJ_Image", 136, layers::kWall);
-    ElementFamily& status = table.AddFamily("Sysmsg", 2, layers::kStatus);
+    table.AddFamily(names::kMJImage, 136, layers::kWall);
+    ElementFamily& status = table.AddFamily(names::kSysmsg, 2, layers::kStatus);
     for (Element& line : status.items) {
         line.isList = true;
         line.visible = true;

@@ -1,12 +1,13 @@
 #include "ui/status_area.hpp"
 
 #include "core/client.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
 
 Element& Line(Client& client, int line) {
-    return client.scene.table.At("Sysmsg", static_cast<std::size_t>(line));
+    return client.scene.table.At(names::kSysmsg, static_cast<std::size_t>(line));
 }
 
 }  // namespace
@@ -19,7 +20,7 @@ void SetStatusLine(Client& client, int line, const std::string& text) {
 
 const std::string& StatusLine(const Client& client, int line) {
     static const std::string kEmpty;
-    const Element& element = client.scene.table.At("Sysmsg", static_cast<std::size_t>(line));
+    const Element& element = client.scene.table.At(names::kSysmsg, static_cast<std::size_t>(line));
     return element.lines.empty() ? kEmpty : element.lines.front();
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/client.hpp"
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -157,7 +158,7 @@ std::array<int, 136> WallStackingOrder() {
 }
 
 void LayOutWall(Client& client) {
-    ElementFamily* images = client.scene.table.FindFamily("MJ_Image");
+    ElementFamily* images = client.scene.table.FindFamily(names::kMJImage);
     const std::array<int, 136> order = WallStackingOrder();
     for (int image = 0; image < kTileImageCount; ++image) {
         Element& e = images->items.at(static_cast<std::size_t>(image));
@@ -246,7 +247,7 @@ Point ClaimLeftoverPosition(const Client& client, int view, int slot) {
     Point before = HandPosition(client, view, slot - 1);
     const std::int16_t image = r.Slots[static_cast<std::size_t>(slot - 1)].Image;
     if (image >= 0 && image < kTileImageCount) {
-        const Element& e = client.scene.table.At("MJ_Image", static_cast<std::size_t>(image));
+        const Element& e = client.scene.table.At(names::kMJImage, static_cast<std::size_t>(image));
         before = {e.left, e.top};
     }
     const double along = 0.65 * w;

@@ -5,6 +5,7 @@
 
 #include "core/client.hpp"
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/window_layout.hpp"
 
 namespace tarvex {
@@ -56,20 +57,20 @@ void LayOutTable(Client& client) {
     // 1. The wild-tile plaque keeps its designed size; its tile picture keeps its offsets. On
     // the reduced table the unscaled plaque would stand 4 pixels past the right edge: it moves
     // in just far enough to be whole.
-    Element& plaque = t.At("WildPlaque");
+    Element& plaque = t.At(names::kWildPlaque);
     Place(plaque, std::min(s.X(932), layout.tableWidth - plaque.width), s.Y(108));
-    Element& wild = t.At("WildTileImage");
+    Element& wild = t.At(names::kWildTileImage);
     Place(wild, plaque.left + 20, plaque.top + 59);
     Size(wild, 36, 56);
     wild.z = plaque.z + 10;
     wild.visible = false;
 
     // 2. Portraits.
-    Element& own = t.At("Tou", 0);
+    Element& own = t.At(names::kTou, 0);
     Place(own, s.X(10), s.Y(668));
     Size(own, s.X(85), s.Y(90));
     for (std::size_t k = 1; k <= 3; ++k) {
-        Element& p = t.At("Tou", k);
+        Element& p = t.At(names::kTou, k);
         Size(p, s.X(70), s.Y(62));
         p.visible = true;
         Place(p, s.X(kPortraitX[k]), s.Y(15));
@@ -77,40 +78,40 @@ void LayOutTable(Client& client) {
 
     // 3.-6. Remote video frames, their pictures, the tool strips and the reopen icons.
     for (std::size_t k = 1; k <= 3; ++k) {
-        Element& frame = t.At("ImgKuang", k);
+        Element& frame = t.At(names::kImgKuang, k);
         Size(frame, s.X(126), s.Y(105));
         Place(frame, k == 1 ? kVideoFrameX[k] : s.X(kVideoFrameX[k]), 3);
         frame.visible = false;
     }
-    Element& ownStrip = t.At("PicLocal", 0);
+    Element& ownStrip = t.At(names::kPicLocal, 0);
     Size(ownStrip, s.X(87), s.Y(17));
     Place(ownStrip, s.X(9), s.Y(742));
     ownStrip.visible = false;
     for (std::size_t k = 1; k <= 3; ++k) {
-        const Element& frame = t.At("ImgKuang", k);
-        Element& strip = t.At("PicLocal", k);
+        const Element& frame = t.At(names::kImgKuang, k);
+        Element& strip = t.At(names::kPicLocal, k);
         Size(strip, s.X(145), s.Y(17));
         Place(strip, frame.left + frame.width, s.Y(88));
         strip.visible = false;
-        t.At("ImgShow", k).visible = false;
+        t.At(names::kImgShow, k).visible = false;
     }
     for (std::size_t k = 1; k <= 3; ++k) {
-        const Element& frame = t.At("ImgKuang", k);
-        Element& video = t.At("vshow", k);
+        const Element& frame = t.At(names::kImgKuang, k);
+        Element& video = t.At(names::kVshow, k);
         Place(video, frame.left + s.X(5), frame.top + s.Y(5));
-        Size(video, frame.width - s.X(10), t.At("ImgKuang", 1).height - s.Y(10));
+        Size(video, frame.width - s.X(10), t.At(names::kImgKuang, 1).height - s.Y(10));
         video.visible = false;
     }
     for (std::size_t k = 1; k <= 3; ++k) {
-        Element& icon = t.At("ImgShow", k);
+        Element& icon = t.At(names::kImgShow, k);
         Size(icon, 16, 14);
         Place(icon, s.X(kReopenX[k]), s.Y(80));
     }
 
     // 7. Tool icons at the top edge of their strip; only the reduced layout scales them.
     for (std::size_t i = 0; i < 16; ++i) {
-        const Element& strip = t.At("PicLocal", i / 4);
-        Element& icon = t.At("ImCmd", i);
+        const Element& strip = t.At(names::kPicLocal, i / 4);
+        Element& icon = t.At(names::kImCmd, i);
         const double scale = layout.ReducedLayout ? s.sx : 1.0;
         Place(icon, strip.left + kToolLeftTwips[i] / 15.0 * scale, strip.top);
         Size(icon, 16 * (layout.ReducedLayout ? s.sx : 1.0),
@@ -120,7 +121,7 @@ void LayOutTable(Client& client) {
 
     // 8. The button bar; Start stays locked until the seating or the lobby unlocks it.
     for (std::size_t i = 0; i <= 8; ++i) {
-        Element& b = t.At("AnNiu", i);
+        Element& b = t.At(names::kAnNiu, i);
         b.visible = true;
         b.z = layers::kButtons + 10;
         if (i == 0)
@@ -134,14 +135,14 @@ void LayOutTable(Client& client) {
         else if (i <= 4)
             Place(b, s.X(kBarX[i - 1]), s.Y(699));
         else
-            Place(b, s.X(kBarX[i - 5]), t.At("AnNiu", 1).top + s.Y(32));
+            Place(b, s.X(kBarX[i - 5]), t.At(names::kAnNiu, 1).top + s.Y(32));
     }
 
     // 9. Name, money and level labels.
     for (std::size_t k = 0; k <= 3; ++k) {
-        Element& name = t.At("Nid", k);
-        Element& cash = t.At("Cash", k);
-        Element& level = t.At("Level", k);
+        Element& name = t.At(names::kNid, k);
+        Element& cash = t.At(names::kCash, k);
+        Element& level = t.At(names::kLevel, k);
         for (Element* label : {&name, &cash, &level}) {
             label->visible = true;
             Size(*label, s.X(150), s.Y(18));
@@ -163,7 +164,7 @@ void LayOutTable(Client& client) {
 
     // 10. Ready marks.
     for (std::size_t k = 0; k <= 3; ++k) {
-        Element& ok = t.At("OK", k);
+        Element& ok = t.At(names::kOK, k);
         ok.visible = false;
         Place(ok, s.X(kOkX[k]), s.Y(kOkY[k]));
         Size(ok, s.X(48), s.Y(32));
@@ -176,36 +177,36 @@ void LayOutTableControls(Client& client) {
     const Scaler s{layout.HorizontalScale, layout.VerticalScale};
 
     // 1. Compass hidden; the countdown below the plaque.
-    t.At("ZhiNan").visible = false;
-    const Element& plaque = t.At("WildPlaque");
-    Element& clock = t.At("Time_Img");
+    t.At(names::kZhiNan).visible = false;
+    const Element& plaque = t.At(names::kWildPlaque);
+    Element& clock = t.At(names::kTimeImg);
     Size(clock, s.X(81), s.Y(38));
     Place(clock, layout.ReducedLayout ? plaque.left : plaque.left - s.X(10),
           plaque.top + plaque.height + s.Y(20));
     clock.visible = false;
-    Element& digits = t.At("Number");
+    Element& digits = t.At(names::kNumber);
     Size(digits, s.X(24), s.Y(24));
     Place(digits, clock.left + s.X(48) + (layout.ReducedLayout ? 2 : 0), clock.top + s.Y(5));
     digits.visible = false;
     if (layout.ReducedLayout) digits.fontSize = 12;
 
     // 2. Operation buttons 吃 碰 杠 胡 过 in a row, disabled and hidden until offered.
-    Element& first = t.At("Operation", 0);
+    Element& first = t.At(names::kOperation, 0);
     Place(first, s.X(358), s.Y(461));
     for (std::size_t i = 0; i <= 4; ++i) {
-        Element& op = t.At("Operation", i);
+        Element& op = t.At(names::kOperation, i);
         Size(op, s.X(50), s.Y(71));
         op.picture = 141 + 3 * static_cast<int>(i);
-        if (i > 0) Place(op, t.At("Operation", i - 1).left + first.width, first.top);
+        if (i > 0) Place(op, t.At(names::kOperation, i - 1).left + first.width, first.top);
         op.enabled = false;
         op.visible = false;
     }
 
     // 3. The tile images start hidden; the table reset lays them out as the wall.
-    for (Element& image : t.FindFamily("MJ_Image")->items) image.visible = false;
+    for (Element& image : t.FindFamily(names::kMJImage)->items) image.visible = false;
 
     // 4. Dice frames.
-    ElementFamily& dice = *t.FindFamily("SZ_Image");
+    ElementFamily& dice = *t.FindFamily(names::kSZImage);
     for (std::size_t k = 0; k < dice.items.size(); ++k) {
         Element& d = dice.items[k];
         d.picture = 161 + static_cast<int>(k);
@@ -216,38 +217,38 @@ void LayOutTableControls(Client& client) {
 
     // 5. The two message lines and the chat history button.
     for (std::size_t line = 0; line < 2; ++line) {
-        Element& e = t.At("Sysmsg", line);
+        Element& e = t.At(names::kSysmsg, line);
         e.left = s.X(312);
         e.width = s.X(281);
         e.height = layout.ReducedLayout ? (26 * s.sy + 4) / 2 : 13;
         e.visible = true;
     }
-    Element& line0 = t.At("Sysmsg", 0);
+    Element& line0 = t.At(names::kSysmsg, 0);
     line0.top = layout.ReducedLayout ? 696 * s.sy - 2 : 696;
-    t.At("Sysmsg", 1).top = line0.top + line0.height;
-    Element& history = t.At("Lbchat");
+    t.At(names::kSysmsg, 1).top = line0.top + line0.height;
+    Element& history = t.At(names::kLbchat);
     Place(history, s.X(594), s.Y(694));
     Size(history, s.X(25), s.Y(33));
     history.visible = true;
 
     // 6. Chat line, the picture behind the web view, and the hidden web view over it.
-    Element& chat = t.At("Chat");
+    Element& chat = t.At(names::kChat);
     Place(chat, s.X(312), s.Y(732));
     Size(chat, s.X(250), s.Y(33));
     chat.visible = true;
-    Element& bird = t.At("Bird");
+    Element& bird = t.At(names::kBird);
     Place(bird, s.X(936), s.Y(680));
     Size(bird, s.X(82), s.Y(80));
     bird.visible = true;
-    Element& web = t.At("WebBrowser1");
+    Element& web = t.At(names::kWebBrowser1);
     Place(web, bird.left + 2, bird.top + 2);
     Size(web, s.X(82), s.Y(80));
     web.z = bird.z + 10;
     web.visible = false;
 
     // 7. The local preview covers the portrait, a little shorter; shown once the camera answers.
-    const Element& own = t.At("Tou", 0);
-    Element& preview = t.At("vcap1");
+    const Element& own = t.At(names::kTou, 0);
+    Element& preview = t.At(names::kVcap1);
     Place(preview, own.left, own.top);
     Size(preview, own.width, own.height - s.Y(7));
     preview.visible = false;

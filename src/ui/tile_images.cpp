@@ -2,13 +2,14 @@
 
 #include "core/client.hpp"
 #include "ui/picture_tables.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 
 void SetTilePicture(Client& client, int image, int picture) {
     if (image < 0 || image >= kTileImageCount || picture < 0 || picture >= kTilePictureCount)
         return;
-    Element& tile = client.scene.table.At("MJ_Image", static_cast<std::size_t>(image));
+    Element& tile = client.scene.table.At(names::kMJImage, static_cast<std::size_t>(image));
     // A picture the store cannot produce leaves the image as it was, picture and visibility.
     if (!AssignPicture(client, tile, kTilePictureResourceBase + picture)) return;
     tile.visible = true;

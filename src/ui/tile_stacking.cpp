@@ -8,6 +8,7 @@
 
 #include "core/client.hpp"
 #include "ui/layers.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kLowestTileZ = layers::kFurniture + 100;
 constexpr int kHighestTileZ = layers::kButtons - 1;
 
 ElementFamily& Images(Client& client) {
-    ElementFamily* images = client.scene.table.FindFamily("MJ_Image");
+    ElementFamily* images = client.scene.table.FindFamily(names::kMJImage);
     if (images == nullptr) throw std::out_of_range("no tile images");
     return *images;
 }

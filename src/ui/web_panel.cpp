@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/client.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -36,7 +37,7 @@ bool IsWebAddress(std::string_view address) {
 void OpenWebPanel(Client& client, const std::string& address) {
     if (client.web.WebViewFailed != kClear || !IsWebAddress(address)) return;
     client.web.address = address;
-    client.scene.table.At("WebBrowser1").visible = true;
+    client.scene.table.At(names::kWebBrowser1).visible = true;
     if (client.ports.web != nullptr) {
         client.ports.web->Navigate(address);
         client.ports.web->SetVisible(true);
@@ -46,8 +47,8 @@ void OpenWebPanel(Client& client, const std::string& address) {
 void WebPageComplete(Client& client) {
     if (client.web.WebViewFailed != kClear || client.web.address.empty()) return;
     SceneWindow& t = client.scene.table;
-    const Element& bird = t.At("Bird");
-    Element& view = t.At("WebBrowser1");
+    const Element& bird = t.At(names::kBird);
+    Element& view = t.At(names::kWebBrowser1);
     view.left = bird.left + 2;
     view.top = bird.top + 2;
     view.z = bird.z + 10;
@@ -56,7 +57,7 @@ void WebPageComplete(Client& client) {
 }
 
 void WebNavigationError(Client& client) {
-    client.scene.table.At("WebBrowser1").visible = false;
+    client.scene.table.At(names::kWebBrowser1).visible = false;
     client.web.WebViewFailed = kSet;
     if (client.ports.web != nullptr) client.ports.web->SetVisible(false);
 }

@@ -3,12 +3,14 @@
 #include "core/client.hpp"
 #include "ui/input_event.hpp"
 #include "ui/scene.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
 
 SceneWindow* WindowOf(Client& client, const InputEvent& event) {
-    return event.window == "Table" ? &client.scene.table : client.scene.FindFloating(event.window);
+    return event.window == names::kTable ? &client.scene.table
+                                         : client.scene.FindFloating(event.window);
 }
 
 Element* ElementOf(SceneWindow& window, const InputEvent& event) {

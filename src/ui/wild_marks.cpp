@@ -5,6 +5,7 @@
 #include "core/client.hpp"
 #include "model/table_state.hpp"
 #include "model/tile.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -19,7 +20,7 @@ bool ShowsBack(const Element& image) {
 }  // namespace
 
 void MarkWildTiles(Client& client) {
-    ElementFamily* images = client.scene.table.FindFamily("MJ_Image");
+    ElementFamily* images = client.scene.table.FindFamily(names::kMJImage);
     if (images == nullptr) return;
     std::array<bool, 256> wild{};  // by image; the table has 136
     const TileCode wildTile = client.table.WildTile;

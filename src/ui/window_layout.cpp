@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/client.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {
@@ -59,14 +60,14 @@ void AdaptWindowToScreen(Client& client) {
         layout.HorizontalScale = layout.VerticalScale = kReducedScale;
         // The small table picture is chosen by the renderer from ReducedLayout; the dealer marks
         // get their fixed places on it.
-        Element& host = window.At("Host");
+        Element& host = window.At(names::kHost);
         host.left = 6;
         host.top = 192;
-        Element& wind = window.At("Zhuang");
+        Element& wind = window.At(names::kZhuang);
         wind.left = 45;
         wind.top = 192;
-        window.At("Sysmsg", 0).fontSize = 8;
-        window.At("Sysmsg", 1).fontSize = 8;
+        window.At(names::kSysmsg, 0).fontSize = 8;
+        window.At(names::kSysmsg, 1).fontSize = 8;
     } else {
         layout.HorizontalScale = layout.VerticalScale = 1.0;
     }

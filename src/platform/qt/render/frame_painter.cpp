@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "ui/scene.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex::qt {
@@ -58,9 +59,9 @@ void PaintFrameButtons(QPainter& painter, const WindowFrame& frame, const SceneW
                        const DesignLookup& design) {
     if (!frame.painted) return;
     painter.save();
-    PaintButton(painter, table.At("ImgClose", 0), std::string("close_") + LookName(frame.closeLook),
-                design);
-    PaintButton(painter, table.At("ImgMin", 0), std::string("min_") + LookName(frame.minLook),
+    PaintButton(painter, table.At(names::kImgClose, 0),
+                std::string("close_") + LookName(frame.closeLook), design);
+    PaintButton(painter, table.At(names::kImgMin, 0), std::string("min_") + LookName(frame.minLook),
                 design);
     painter.restore();
 }

@@ -19,6 +19,7 @@
 #include "platform/qt/render/scene_painter.hpp"
 #include "platform/qt/render/web_panel_view.hpp"
 #include "ui/hit_test.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex::qt {
 namespace {
@@ -77,14 +78,14 @@ TableWindow::TableWindow(Client& client, CoreLink& link)
     QObject::connect(chat_, &QLineEdit::textEdited, this, [this](const QString& text) {
         InputEvent input;
         input.kind = InputKind::TextChanged;
-        input.element = "Chat";
+        input.element = names::kChat;
         input.text = text.toStdString();
         Send(std::move(input));
     });
     QObject::connect(chat_, &QLineEdit::returnPressed, this, [this] {
         InputEvent input;
         input.kind = InputKind::KeyDown;
-        input.element = "Chat";
+        input.element = names::kChat;
         input.key = 13;
         Send(std::move(input));
     });
@@ -93,7 +94,7 @@ TableWindow::TableWindow(Client& client, CoreLink& link)
 
 void TableWindow::SyncChatField() {
     const Element* chat = nullptr;
-    if (const ElementFamily* family = client_.scene.table.FindFamily("Chat"))
+    if (const ElementFamily* family = client_.scene.table.FindFamily(names::kChat))
         chat = &family->items.at(0);
     if (chat == nullptr || !chat->visible) {
         chat_->hide();
@@ -132,7 +133,7 @@ void TableWindow::SyncWithScene() {
     }
     SyncChatField();
     if (web_ != nullptr) {
-        if (const ElementFamily* family = client_.scene.table.FindFamily("WebBrowser1")) {
+        if (const ElementFamily* family = client_.scene.table.FindFamily(names::kWebBrowser1)) {
             web_->Sync(family->items.at(0), client_.layout.tableLeft, client_.layout.tableTop);
         }
     }

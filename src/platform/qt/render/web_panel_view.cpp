@@ -8,6 +8,7 @@
 #include "app/events.hpp"
 #include "core/client.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex::qt {
 
@@ -30,7 +31,7 @@ void WebPanelView::Create() {
     QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
         InputEvent input;
         input.kind = ok ? InputKind::WebPageComplete : InputKind::WebNavigationError;
-        input.element = "WebBrowser1";
+        input.element = names::kWebBrowser1;
         link_.Deliver([&](Client& c) { OnInput(c, input); });
     });
 }
