@@ -36,6 +36,7 @@ std::string Usage() {
            "  --seed S              repeatable shuffles, dice and robot choices\n"
            "  --robot-wait SECONDS  wait before robots fill empty seats (5)\n"
            "  --robot-think MS      a robot's move takes MS (900); the table's pauses scale\n"
+           "  --hand-pause SECONDS  the next hand starts no sooner than this after a hand (0)\n"
            "  --turn-seconds N      turn time sent in the login reply (8, 1..15)\n"
            "  --timeout-limit N     time-out limit sent in the login reply (3)\n"
            "  --web-url URL         web panel address sent in the login reply\n"
@@ -103,6 +104,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(0, 60000, n)) return std::nullopt;
             o.robotThinkMs = static_cast<int>(n);
             thinkGiven = true;
+        } else if (a == "--hand-pause") {
+            if (!number(0, 3600, n)) return std::nullopt;
+            o.handPauseSeconds = static_cast<int>(n);
         } else if (a == "--turn-seconds") {
             if (!number(1, 15, n)) return std::nullopt;
             o.turnSeconds = static_cast<int>(n);

@@ -14,8 +14,9 @@ struct Options {
     bool fast = false;
     std::uint64_t seed = 0;
     bool seedGiven = false;
-    double robotWait = 5.0;  // seconds before empty seats get robots
-    int robotThinkMs = 900;  // a robot's move; every other pause of the table scales with it
+    double robotWait = 5.0;    // seconds before empty seats get robots
+    int robotThinkMs = 900;    // a robot's move; every other pause of the table scales with it
+    int handPauseSeconds = 0;  // the least time from the end of a hand to the next deal
     int turnSeconds = 8;
     int timeoutLimit = 3;
     std::string webUrl;

@@ -1118,9 +1118,12 @@ void Table::AfterHand() {
         }
     }
     dealer_ = (dealer_ + 1) % 4;
-    readyAt_ = now_ + Delay(kReadyPause);
+    // The robots get ready no sooner than the pause between hands ends, so that a player who is
+    // ready at once still waits for it.
+    const Millis pause = static_cast<Millis>(options_.handPauseSeconds) * 1000;
+    readyAt_ = now_ + std::max(Delay(kReadyPause), pause);
     step_ = Step::StartHand;
-    stepAt_ = now_ + kReadyWait;
+    stepAt_ = now_ + std::max(kReadyWait, pause);
 }
 
 // ---- time -----------------------------------------------------------------------------------

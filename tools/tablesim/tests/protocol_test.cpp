@@ -3,7 +3,9 @@
 // that every offer is legal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "loopback.hpp"
 #include "net/gbk_codec.hpp"
@@ -182,6 +184,29 @@ TEST(Leaving, AQuitDuringAHandEndsTheOthersVisit) {
     for (int i = 0; i < 500 && a.conn.Receive(5000); ++i) {
     }
     EXPECT_TRUE(a.conn.closed());  // the leaver's connection is closed
+}
+
+TEST(Pacing, TheNextHandWaitsForTheHandPauseThoughEveryoneIsReady) {
+    // The player declares itself ready the moment a hand is over; the robots are at once too.
+    for (const auto& [pause, least, most] : {std::tuple{0, 0, 1000}, std::tuple{2, 1900, 6000}}) {
+        ServerProcess server({"--fast", "--seed", "4", "--hand-pause", std::to_string(pause)});
+        Player p(server.port(), "lena");
+        ASSERT_TRUE(p.Login());
+        ASSERT_TRUE(p.PlayHands(1));
+        const auto over = std::chrono::steady_clock::now();
+        bool dealt = false;
+        for (int i = 0; i < 200 && !dealt; ++i) {
+            auto f = p.conn.Receive(8000);
+            ASSERT_TRUE(f) << "no next hand with --hand-pause " << pause;
+            dealt = (*f)[3] == cmd::kNewHand;
+        }
+        ASSERT_TRUE(dealt);
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - over)
+                                .count();
+        EXPECT_GE(waited, least) << "--hand-pause " << pause;
+        EXPECT_LT(waited, most) << "--hand-pause " << pause;
+    }
 }
 
 TEST(Reconnect, ADroppedPlayerComesBackWithTheRestoredHand) {
