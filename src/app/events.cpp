@@ -4,6 +4,8 @@
 
 #include "app/input_router.hpp"
 #include "app/state_snapshot.hpp"
+#include "chat/chat_line.hpp"
+#include "chat/chat_session.hpp"
 #include "core/client.hpp"
 #include "core/lifecycle.hpp"
 #include "net/frame_codec.hpp"
@@ -15,6 +17,7 @@
 #include "ui/button_pictures.hpp"
 #include "ui/player_card.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/web_panel.hpp"
 #include "ui/widget_mirror.hpp"
 #include "ui/wild_marks.hpp"
@@ -51,11 +54,21 @@ void RunTimer(Client& client, TimerId id) {
             ReconnectAttemptTick(client);
             if (!client.terminated) WriteStateSnapshot(client);
             break;
-        // Chat's rate limit, the bubble fade and the video timers belong to modules not built
-        // yet; each gets its route here with its module. No default: a timer without a route
-        // does not compile.
         case TimerId::Chat:
+            ChatTimerFired(client);
+            break;
         case TimerId::BubbleFade:
+            BubbleFadeStep(client);
+            // A snapshot at most ten times a second, and the last one once the fade is over.
+            if (!client.terminated &&
+                (!client.ports.timers->IsActive(TimerId::BubbleFade) ||
+                 client.ports.timers->Now() - client.chat.lastFadeSnapshot >= 0.1)) {
+                client.chat.lastFadeSnapshot = client.ports.timers->Now();
+                WriteStateSnapshot(client);
+            }
+            break;
+        // The video timers belong to a module not built yet; each gets its route here with its
+        // module. No default: a timer without a route does not compile.
         case TimerId::Redisplay:
         case TimerId::Zoom:
         case TimerId::Count:
@@ -86,12 +99,12 @@ void RunInput(Client& client, const InputEvent& event) {
             client.frame.exitRequested = false;
             InputEvent exit;
             exit.kind = InputKind::Click;
-            exit.element = "AnNiu";
+            exit.element = names::kAnNiu;
             exit.index = kExitButton;
             HandleInput(client, exit);
         }
-    } else if (!HandleWebPanelInput(client, event) && !HandlePlayerCardInput(client, event) &&
-               !HandleResultWindowsInput(client, event)) {
+    } else if (!HandleChatInput(client, event) && !HandleWebPanelInput(client, event) &&
+               !HandlePlayerCardInput(client, event) && !HandleResultWindowsInput(client, event)) {
         HandleInput(client, event);
     }
     if (!client.terminated) WriteStateSnapshot(client);
@@ -129,36 +142,38 @@ void FlushHeld(Client& client) {
     }
 }
 
-// Counts nesting so held events wait for the outermost event to return.
-class EventScope {
-  public:
-    explicit EventScope(Client& client) : client_(client) { ++client_.gate.depth; }
-    ~EventScope() {
-        // The wild marks follow whatever the event did to the local hand.
-        if (!client_.terminated) MarkWildTiles(client_);
-        --client_.gate.depth;
-        FlushHeld(client_);
+// Runs one event. The depth counts nesting so that held events wait for the outermost event
+// to return; the work after the event (marks, held events) runs here, not in a destructor, so
+// nothing can throw while an exception unwinds.
+template <typename Handle>
+void RunEvent(Client& client, Handle&& handle) {
+    ++client.gate.depth;
+    try {
+        handle();
+    } catch (...) {
+        --client.gate.depth;
+        throw;
     }
-    EventScope(const EventScope&) = delete;
-    EventScope& operator=(const EventScope&) = delete;
-
-  private:
-    Client& client_;
-};
+    // The wild marks follow whatever the event did to the local hand.
+    if (!client.terminated) MarkWildTiles(client);
+    --client.gate.depth;
+    FlushHeld(client);
+}
 
 }  // namespace
 
 void OnSocketData(Client& client, std::span<const std::uint8_t> bytes) {
     if (client.terminated) return;
-    EventScope scope(client);
-    // While the proxy handshake runs its replies never reach the ring.
-    if (client.conn.toProxy) {
-        ProxyReceived(client, bytes);
-        if (!client.terminated) WriteStateSnapshot(client);
-    } else if (!AppendReceived(client, bytes)) {
-        // A full ring means frames would be lost; the client cannot go on from there.
-        FailFatally(client, kReceiveOverflow);
-    }
+    RunEvent(client, [&] {
+        // While the proxy handshake runs its replies never reach the ring.
+        if (client.conn.toProxy) {
+            ProxyReceived(client, bytes);
+            if (!client.terminated) WriteStateSnapshot(client);
+        } else if (!AppendReceived(client, bytes)) {
+            // A full ring means frames would be lost; the client cannot go on from there.
+            FailFatally(client, kReceiveOverflow);
+        }
+    });
 }
 
 void OnSocketClosed(Client& client) {
@@ -174,8 +189,7 @@ void OnTimer(Client& client, TimerId id) {
         if (std::find(timers.begin(), timers.end(), id) == timers.end()) timers.push_back(id);
         return;
     }
-    EventScope scope(client);
-    RunTimer(client, id);
+    RunEvent(client, [&] { RunTimer(client, id); });
 }
 
 void OnWindowMessage(Client& client, const WindowMessage& message) {
@@ -184,8 +198,7 @@ void OnWindowMessage(Client& client, const WindowMessage& message) {
         client.gate.held.emplace_back(message);
         return;
     }
-    EventScope scope(client);
-    RunWindowMessage(client, message);
+    RunEvent(client, [&] { RunWindowMessage(client, message); });
 }
 
 void OnInput(Client& client, const InputEvent& event) {
@@ -194,8 +207,7 @@ void OnInput(Client& client, const InputEvent& event) {
         client.gate.held.emplace_back(event);
         return;
     }
-    EventScope scope(client);
-    RunInput(client, event);
+    RunEvent(client, [&] { RunInput(client, event); });
 }
 
 void PauseSeconds(Client& client, double seconds) {

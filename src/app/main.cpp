@@ -83,6 +83,8 @@ int main(int argc, char* argv[]) {
     // Unattended runs may click and type through a named pipe; see input_script.hpp.
     qt::InputScript script(window, client->layout,
                            QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
+    script.SetWindowLookup(
+        [&floating](const std::string& name) -> QWidget* { return floating.Find(name); });
     link.Attach(client.get(), [&] {
         window.SyncWithScene();
         floating.Sync();

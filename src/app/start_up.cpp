@@ -1,6 +1,7 @@
 #include "app/start_up.hpp"
 
 #include "app/command_line.hpp"
+#include "chat/chat_session.hpp"
 #include "core/client.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
@@ -12,6 +13,7 @@
 #include "net/seat_display.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
+#include "ui/scene_names.hpp"
 #include "ui/sound/sound_session.hpp"
 #include "ui/status_area.hpp"
 #include "ui/window_layout.hpp"
@@ -23,7 +25,8 @@ namespace {
 constexpr std::size_t kLongLocation = 10;
 
 void ShowLocation(Client& client) {
-    Element& label = client.scene.table.AddFamily("Location", 1, layers::kFurniture).items.at(0);
+    Element& label =
+        client.scene.table.AddFamily(names::kLocation, 1, layers::kFurniture).items.at(0);
     label.text = client.launch.location;
     label.visible = true;
     label.colour = 0xFFFFFF;
@@ -69,6 +72,7 @@ bool StartUp(Client& client, const std::string& commandLine) {
     BuildTable(client);
     EnsureSeatElements(client);
     BuildLeaveDialogs(client);
+    StartChat(client);
     client.hand.HandNumber = -1;
     client.table.LastDiscardImage = -1;
 

@@ -3,6 +3,7 @@
 #include "app/json_writer.hpp"
 #include "core/client.hpp"
 #include "model/atomic_file.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -158,9 +159,30 @@ void WriteRestore(JsonWriter& j, const RestoreState& r) {
     j.EndObject();
 }
 
+void WriteChat(JsonWriter& j, const ChatState& chat) {
+    j.Key("chat").BeginObject();
+    j.Field("WhisperPrefix", chat.WhisperPrefix);
+    j.Field("WhisperTarget", I{chat.WhisperTarget});
+    j.Field("ChatAllowed", chat.ChatAllowed);
+    j.Field("ChatBlink", I{chat.ChatBlink});
+    j.Field("MatchStarted", I{chat.MatchStarted});
+    for (std::size_t list = 0; list < chat.Phrases.size(); ++list) {
+        j.Key("Phrase" + std::to_string(list + 1)).BeginArray();
+        for (const std::string& phrase : chat.Phrases[list]) j.Value(phrase);
+        j.EndArray();
+    }
+    j.Key("bubbles").BeginArray();
+    for (const SpeechBubble& b : chat.bubbles) {
+        j.BeginObject().Field("fading", b.fading).Field("counter", I{b.counter});
+        j.Field("target", I{b.target}).EndObject();
+    }
+    j.EndArray();
+    j.EndObject();
+}
+
 void WriteImages(JsonWriter& j, const SceneWindow& table) {
     j.Key("images").BeginArray();
-    for (const Element& e : table.FindFamily("MJ_Image")->items) {
+    for (const Element& e : table.FindFamily(names::kMJImage)->items) {
         j.BeginObject();
         j.Field("visible", e.visible).Field("picture", I{e.picture});
         j.Field("left", e.left)
@@ -192,7 +214,7 @@ void WriteElement(JsonWriter& j, const Element& e) {
 void WriteElements(JsonWriter& j, const SceneWindow& window, bool skipTiles) {
     j.Key("elements").BeginObject();
     for (const ElementFamily& family : window.Families()) {
-        if (skipTiles && family.name == "MJ_Image") continue;
+        if (skipTiles && family.name == names::kMJImage) continue;
         j.Key(family.name).BeginArray();
         for (const Element& e : family.items) WriteElement(j, e);
         j.EndArray();
@@ -205,6 +227,8 @@ void WriteFloating(JsonWriter& j, const Scene& scene) {
     for (const SceneWindow& w : scene.floating) {
         j.Key(w.Name()).BeginObject();
         j.Field("visible", w.visible);
+        j.Field("title", w.title);
+        j.Field("opacity", I{w.opacity});
         j.Field("left", w.left)
             .Field("top", w.top)
             .Field("width", w.width)
@@ -228,6 +252,7 @@ std::string StateSnapshotJson(const Client& c) {
     WriteNet(j, c);
     WriteProfiles(j, c);
     WriteRestore(j, c.turn.restore);
+    WriteChat(j, c.chat);
     WriteImages(j, c.scene.table);
     WriteElements(j, c.scene.table, true);
     WriteFloating(j, c.scene);

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "chat/chat_state.hpp"
 #include "core/event_gate.hpp"
 #include "core/launch_parameters.hpp"
 #include "hand/hand_state.hpp"
@@ -55,6 +56,7 @@ struct Client {
     TurnState turn;
     RestoredHandHeader restoredHeader;  // kept from command 41 for the observer's set-up
     SoundFlags sound;
+    ChatState chat;
     OfferState offer;
     ClaimState claims;
     LayoutState layout;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chat/chat_session.hpp"
 #include "core/client.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
@@ -14,6 +15,7 @@
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -30,9 +32,9 @@ void LockStartForNextHand(Client& client) {
 
 void ShowDealerMarks(Client& client, std::uint8_t dealerSeat) {
     SceneWindow& t = client.scene.table;
-    Element& label = t.At("Zhuang");
+    Element& label = t.At(names::kZhuang);
     label.text = SeatWindName(dealerSeat);
-    for (Element* e : {&t.At("Host"), &label}) {
+    for (Element* e : {&t.At(names::kHost), &label}) {
         e->visible = true;
         e->z = layers::kButtons - 1;
     }
@@ -74,6 +76,7 @@ void HandleMatchPlayer(Client& client, const FrameHeader&) {
         LockStartForNextHand(client);
         AssignSeats(client);
     }
+    StartMatchChat(client);
 }
 
 void HandlePlayerReady(Client& client, const FrameHeader& header) {
@@ -81,9 +84,9 @@ void HandlePlayerReady(Client& client, const FrameHeader& header) {
     if (header.value[3] == 1) {
         for (int view = 0; view < kViewCount; ++view) {
             if (client.table.Players[static_cast<std::size_t>(view)].Name == name &&
-                !SeatElement(client, "Nid", view).text.empty()) {
+                !SeatElement(client, names::kNid, view).text.empty()) {
                 ShowReadyMark(client, view, true);
-                SeatElement(client, "OK", view).z = layers::kButtons - 1;
+                SeatElement(client, names::kOK, view).z = layers::kButtons - 1;
             }
         }
     }
@@ -104,7 +107,7 @@ void HandleRestoreHeader(Client& client, const FrameHeader& header) {
     PrepareNextHand(client, false);
     constexpr std::array<int, 3> kDisabledPictures{1, 3, 5};
     for (int button = 0; button < 3; ++button) {
-        client.scene.table.At("AnNiu", static_cast<std::size_t>(button)).enabled = false;
+        client.scene.table.At(names::kAnNiu, static_cast<std::size_t>(button)).enabled = false;
         SetButtonPicture(client, button, kDisabledPictures[static_cast<std::size_t>(button)]);
     }
     ShowDealerMarks(client, header.seat);
@@ -129,7 +132,7 @@ void SetUpObserverTable(Client& client) {
         client.profiles[static_cast<std::size_t>(view)] = ParseSeatProfile(f, client.gbk);
     }
 
-    Element& compass = client.scene.table.At("ZhiNan");
+    Element& compass = client.scene.table.At(names::kZhiNan);
     AssignPicture(client, compass, client.pictures.CompassPictures.at(SuitIndex(watched) & 3u));
     compass.visible = true;
 
@@ -146,10 +149,10 @@ void SetUpObserverTable(Client& client) {
     for (int view = 0; view < kViewCount; ++view) {
         const SeatProfile& p = client.profiles[static_cast<std::size_t>(view)];
         const int avatar = AvatarIndex(p.AvatarCode);
-        SeatElement(client, "Tou", view).picture = AvatarPicture(avatar);
-        SeatElement(client, "Nid", view).text = NameLabelText(p.Title, p.Nickname);
-        SeatElement(client, "Cash", view).text = MoneyText(p.Balance);
-        SeatElement(client, "Level", view).text = p.LevelText;
+        SeatElement(client, names::kTou, view).picture = AvatarPicture(avatar);
+        SeatElement(client, names::kNid, view).text = NameLabelText(p.Title, p.Nickname);
+        SeatElement(client, names::kCash, view).text = MoneyText(p.Balance);
+        SeatElement(client, names::kLevel, view).text = p.LevelText;
         ShowSeatInRecordWindows(client, view, avatar, p.Nickname);
     }
 }

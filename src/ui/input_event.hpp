@@ -1,4 +1,6 @@
 #pragma once
+
+#include "ui/scene_names.hpp"
 // Player input as the renderer reports it: what was hit, where, and with which key.
 #include <cstdint>
 #include <string>
@@ -31,8 +33,8 @@ inline constexpr int kMiddleButton = 4;
 
 struct InputEvent {
     InputKind kind = InputKind::Click;
-    std::string window = "Table";  // the scene window the event belongs to
-    std::string element{};         // empty: the window itself, no element hit
+    std::string window = names::kTable;  // the scene window the event belongs to
+    std::string element{};               // empty: the window itself, no element hit
     int index = 0;
     double x = 0;  // in the window's client pixels
     double y = 0;
@@ -41,6 +43,7 @@ struct InputEvent {
     int modifiers = 0;   // 1 shift, 2 control, 4 alt
     std::string text{};  // for TextChanged
     int row = 0;         // for ListScrolled
+    int cursor = 0;      // for KeyDown in a text field: the caret's place, in characters
 };
 
 }  // namespace tarvex

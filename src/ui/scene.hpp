@@ -1,4 +1,6 @@
 #pragma once
+
+#include "ui/scene_names.hpp"
 // What the windows show, owned by the core and painted by the renderer. Elements are named as
 // the design names them and indexed from 0; geometry is in pixels of their window's client area.
 #include <cstddef>
@@ -84,6 +86,11 @@ class SceneWindow {
     // The core asks the renderer to bring the window in front of the others once (a window
     // shown again, or asked for while it lies under another); the renderer clears it.
     bool raiseRequested = false;
+    // Opacity 0..255 where the window system supports it; dialogs are drawn 200/255 opaque.
+    int opacity = 200;
+    // A window shaped by a window-design picture ("bubble_0"): the picture is its background and
+    // the pixels of its top-left pixel's colour are cut out of the window. Empty: a dialog.
+    std::string shapePicture;
     double left = 0;
     double top = 0;
     double width = 0;
@@ -98,7 +105,7 @@ class SceneWindow {
 
 struct Scene {
     Scene();
-    SceneWindow table{"Table"};
+    SceneWindow table{names::kTable};
     std::deque<SceneWindow> floating;              // Score, Hero, Talk, huifu, frmExit, zhahu, ...
     SceneWindow& Floating(std::string_view name);  // created hidden on first use
     SceneWindow* FindFloating(std::string_view name);

@@ -1,8 +1,10 @@
 #include "ui/window_frame.hpp"
 
+#include "chat/speech_bubbles.hpp"
 #include "core/client.hpp"
 #include "core/lobby_link.hpp"
 #include "hand/turn_countdown.hpp"
+#include "ui/scene_names.hpp"
 
 namespace tarvex {
 namespace {
@@ -17,8 +19,8 @@ int PictureOf(FrameButtonLook look) {
 // by element 1 (normal), 2 (hover) or 3 (pressed); the renderer draws them by look.
 void ShowLooks(Client& client) {
     SceneWindow& t = client.scene.table;
-    t.At("ImgClose", 0).picture = PictureOf(client.frame.closeLook);
-    t.At("ImgMin", 0).picture = PictureOf(client.frame.minLook);
+    t.At(names::kImgClose, 0).picture = PictureOf(client.frame.closeLook);
+    t.At(names::kImgMin, 0).picture = PictureOf(client.frame.minLook);
 }
 
 void BothNormal(Client& client) {
@@ -28,7 +30,7 @@ void BothNormal(Client& client) {
 }
 
 FrameButtonLook& LookOf(Client& client, const std::string& element) {
-    return element == "ImgClose" ? client.frame.closeLook : client.frame.minLook;
+    return element == names::kImgClose ? client.frame.closeLook : client.frame.minLook;
 }
 
 void HideIfOpen(Client& client, std::string_view name) {
@@ -70,7 +72,7 @@ void PaintFrame(Client& client) {
 
     // The caption, its buttons and the drag area live in the title band; without one the
     // button bar's 隐藏 and 退出 still minimise and close the window.
-    Element& icon = t.At("Icon");
+    Element& icon = t.At(names::kIcon);
     icon.visible = titled && frame.hasIcon;
     if (frame.hasIcon) {
         icon.left = 2;
@@ -78,26 +80,26 @@ void PaintFrame(Client& client) {
         icon.width = icon.height = 16;
     }
 
-    Element& close = t.At("ImgClose", 0);
+    Element& close = t.At(names::kImgClose, 0);
     close.width = close.height = kFrameButtonSize;
     close.left = w - close.width - 70 * kTwip;
     close.top = 25 * kTwip;
     close.visible = titled;
-    Element& minimise = t.At("ImgMin", 0);
+    Element& minimise = t.At(names::kImgMin, 0);
     minimise.width = minimise.height = kFrameButtonSize;
     minimise.left = close.left - minimise.width - 30 * kTwip;
     minimise.top = close.top;
     minimise.visible = titled;
     BothNormal(client);
 
-    Element& drag = t.At("LbMove");
+    Element& drag = t.At(names::kLbMove);
     drag.left = 290 * kTwip;
     drag.top = 0;
     drag.width = minimise.left - 290 * kTwip;
     drag.height = close.height + 50 * kTwip;
     drag.visible = titled;  // transparent: the renderer draws nothing for it
 
-    Element& caption = t.At("lcaption");
+    Element& caption = t.At(names::kLcaption);
     caption.left = 300 * kTwip;
     caption.top = 25 * kTwip;
     caption.colour = 0xFFFFFF;
@@ -105,10 +107,10 @@ void PaintFrame(Client& client) {
 }
 
 bool HandleFrameInput(Client& client, const InputEvent& event) {
-    if (event.window != "Table") return false;
+    if (event.window != names::kTable) return false;
     WindowFrame& frame = client.frame;
     const bool onButton =
-        (event.element == "ImgClose" || event.element == "ImgMin") && event.index == 0;
+        (event.element == names::kImgClose || event.element == names::kImgMin) && event.index == 0;
     if (onButton) {
         FrameButtonLook& look = LookOf(client, event.element);
         switch (event.kind) {
@@ -125,7 +127,7 @@ bool HandleFrameInput(Client& client, const InputEvent& event) {
                 }
                 break;
             case InputKind::Click:
-                if (event.element == "ImgClose") {
+                if (event.element == names::kImgClose) {
                     // The same as the button bar's 退出; the input router sends that click on.
                     frame.exitRequested = true;
                 } else if (!client.scene.table.minimized) {
@@ -139,15 +141,15 @@ bool HandleFrameInput(Client& client, const InputEvent& event) {
         ShowLooks(client);
         return true;
     }
-    if (event.element == "LbMove") {
+    if (event.element == names::kLbMove) {
         if (event.kind == InputKind::MouseMove && frame.FrameHoverReset == kClear) {
             frame.FrameHoverReset = kSet;
             BothNormal(client);
         } else if (event.kind == InputKind::MouseDown && event.button == kLeftButton) {
             // Dragging the title band moves the window natively; the floating chat and phrase
             // windows would be left behind, so they close first.
-            HideIfOpen(client, "Talk");
-            HideIfOpen(client, "huifu");
+            HideIfOpen(client, names::kTalk);
+            HideIfOpen(client, names::kHuifu);
             frame.moveRequested = true;
         }
         return true;
@@ -165,11 +167,10 @@ bool HandleFrameInput(Client& client, const InputEvent& event) {
 }
 
 void WindowMinimised(Client& client) {
-    for (std::string_view zoom : {"frm_Local", "frm_Remote1", "frm_Remote2", "frm_Remote3"})
+    for (std::string_view zoom :
+         {names::kFrmLocal, names::kFrmRemote1, names::kFrmRemote2, names::kFrmRemote3})
         HideIfOpen(client, zoom);
-    for (SceneWindow& window : client.scene.floating) {
-        if (window.Name().starts_with("speakbox")) window.visible = false;
-    }
+    CloseSpeechBubbles(client);
 }
 
 void WindowRestored(Client& client) {
@@ -183,9 +184,7 @@ void WindowRestored(Client& client) {
     client.frame.focusChat = true;
     MinimizeLobby(client);
     client.hand.TimeoutCount = 0;
-    for (SceneWindow& window : client.scene.floating) {
-        if (window.Name().starts_with("speakbox")) window.visible = false;
-    }
+    CloseSpeechBubbles(client);
 }
 
 }  // namespace tarvex

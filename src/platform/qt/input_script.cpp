@@ -17,7 +17,12 @@
 namespace tarvex::qt {
 namespace {
 
-void SendMouse(QWidget& target, QEvent::Type type, QPointF at, Qt::MouseButton button) {
+// A press goes to the real child widget under the point (the chat line, a list) as the window
+// system would deliver it, and gives it the focus the same way.
+void SendMouse(QWidget& window, QEvent::Type type, QPointF inWindow, Qt::MouseButton button) {
+    QWidget* child = window.childAt(inWindow.toPoint());
+    QWidget& target = child != nullptr ? *child : window;
+    const QPointF at = child != nullptr ? QPointF(child->mapFrom(&window, inWindow)) : inWindow;
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
                                       ? Qt::NoButton
                                       : Qt::MouseButtons(button);
@@ -37,6 +42,7 @@ int KeyOf(const QString& name) {
     if (name == "F1") return Qt::Key_F1;
     if (name == "Return") return Qt::Key_Return;
     if (name == "Alt") return Qt::Key_Alt;
+    if (name == "Backspace") return Qt::Key_Backspace;
     if (name.size() == 1 && name.at(0).isLetterOrNumber()) return name.at(0).toUpper().unicode();
     return 0;
 }
@@ -84,12 +90,40 @@ void InputScript::ReadAvailable() {
 }
 
 bool InputScript::Play(const QString& line) {
+    if (line.startsWith('@')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space < 0 || !lookup_) return false;
+        QWidget* window = lookup_(line.mid(1, space - 1).toStdString());
+        if (window == nullptr || !window->isVisible()) return false;
+        return PlayOn(*window, QPointF(), line.mid(space + 1).trimmed());
+    }
+    return PlayOn(table_, QPointF(layout_.tableLeft, layout_.tableTop), line);
+}
+
+bool InputScript::PlayOn(QWidget& target, QPointF offset, const QString& line) {
     const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) return false;
     const QString& verb = words.at(0);
+    // Keys go where a keyboard's would: the focused widget of the target's window.
+    QWidget* focused = target.window()->focusWidget();
+    QWidget& keyTarget = focused != nullptr && focused->isVisible() ? *focused : target;
+    if (verb == "type") {
+        const QString text = line.mid(line.indexOf(' ') + 1);
+        if (line.indexOf(' ') < 0 || text.isEmpty()) return false;
+        for (const uint codePoint : text.toUcs4()) {
+            const QString character =
+                QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+            QApplication::sendEvent(&keyTarget, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+            QApplication::sendEvent(&keyTarget, &release);
+        }
+        return true;
+    }
     if (verb == "key" || verb == "alt") {
         const int key = words.size() == 2 ? KeyOf(words.at(1)) : 0;
         if (key == 0) return false;
-        SendKey(table_, key, verb == "alt" ? Qt::AltModifier : Qt::NoModifier);
+        SendKey(keyTarget, key, verb == "alt" ? Qt::AltModifier : Qt::NoModifier);
         return true;
     }
     if (words.size() != 3) return false;
@@ -98,19 +132,19 @@ bool InputScript::Play(const QString& line) {
     const double x = words.at(1).toDouble(&okX);
     const double y = words.at(2).toDouble(&okY);
     if (!okX || !okY) return false;
-    const QPointF at(x + layout_.tableLeft, y + layout_.tableTop);
+    const QPointF at(x + offset.x(), y + offset.y());
     if (verb == "move") {
-        SendMouse(table_, QEvent::MouseMove, at, Qt::NoButton);
+        SendMouse(target, QEvent::MouseMove, at, Qt::NoButton);
     } else if (verb == "click" || verb == "rclick") {
         const Qt::MouseButton button = verb == "click" ? Qt::LeftButton : Qt::RightButton;
-        SendMouse(table_, QEvent::MouseMove, at, Qt::NoButton);
-        SendMouse(table_, QEvent::MouseButtonPress, at, button);
-        SendMouse(table_, QEvent::MouseButtonRelease, at, button);
+        SendMouse(target, QEvent::MouseMove, at, Qt::NoButton);
+        SendMouse(target, QEvent::MouseButtonPress, at, button);
+        SendMouse(target, QEvent::MouseButtonRelease, at, button);
     } else if (verb == "dclick") {
-        SendMouse(table_, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        SendMouse(table_, QEvent::MouseButtonRelease, at, Qt::LeftButton);
-        SendMouse(table_, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-        SendMouse(table_, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        SendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        SendMouse(target, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        SendMouse(target, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        SendMouse(target, QEvent::MouseButtonRelease, at, Qt::LeftButton);
     } else {
         return false;
     }

@@ -1,6 +1,7 @@
 // The painted frame: where its pieces and buttons go, and how the buttons light up.
 #include <gtest/gtest.h>
 
+#include "chat/speech_bubbles.hpp"
 #include "fakes.hpp"
 #include "ui/hit_test.hpp"
 #include "ui/window_frame.hpp"
@@ -114,11 +115,12 @@ TEST(WindowFrame, MinimiseAndRestoreRunOncePerChange) {
     Client& c = h.c();
     Framed(c);
     c.scene.Floating("frm_Remote2").visible = true;
-    c.scene.Floating("speakbox1").visible = true;
+    c.chat.MatchStarted = kSet;
+    ShowBubble(c, 1, "快点吧");
     OnInput(c, Pointer(InputKind::Click, "ImgMin", kLeftButton));
     EXPECT_TRUE(c.scene.table.minimized);
     EXPECT_FALSE(c.scene.FindFloating("frm_Remote2")->visible);
-    EXPECT_FALSE(c.scene.FindFloating("speakbox1")->visible);
+    EXPECT_FALSE(c.scene.FindFloating("speak1")->visible);
     // The window system then reports the same change: nothing runs twice.
     InputEvent minimised;
     minimised.kind = InputKind::WindowMinimised;
