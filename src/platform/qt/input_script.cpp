@@ -23,6 +23,9 @@ void SendMouse(QWidget& window, QEvent::Type type, QPointF inWindow, Qt::MouseBu
     QWidget* child = window.childAt(inWindow.toPoint());
     QWidget& target = child != nullptr ? *child : window;
     const QPointF at = child != nullptr ? QPointF(child->mapFrom(&window, inWindow)) : inWindow;
+    // Qt gives the focus on a click only for the window system's own presses.
+    if (type == QEvent::MouseButtonPress && (target.focusPolicy() & Qt::ClickFocus))
+        target.setFocus(Qt::MouseFocusReason);
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
                                       ? Qt::NoButton
                                       : Qt::MouseButtons(button);
