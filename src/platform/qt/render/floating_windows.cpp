@@ -1,16 +1,19 @@
 #include "platform/qt/render/floating_windows.hpp"
 
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/events.hpp"
 #include "core/client.hpp"
@@ -90,6 +93,7 @@ void FloatingWindow::Sync(const SceneWindow& scene) {
         const bool onTop = (windowFlags() & Qt::WindowStaysOnTopHint) != 0;
         if (onTop != scene.onTop) setWindowFlag(Qt::WindowStaysOnTopHint, scene.onTop);
         SyncWidgets(scene);
+        SyncLook(scene);
         // Raised when it appears or when the core asks; otherwise the player's own stacking of
         // the windows stands.
         if (!isVisible()) {
@@ -100,9 +104,37 @@ void FloatingWindow::Sync(const SceneWindow& scene) {
             own->raiseRequested = false;
             raise();
         }
-        update();
+        // Showing and resizing repaint the window by themselves; otherwise only what changed.
+        PaintList now = PaintListOf(scene);
+        const PaintChanges changes = ChangesBetween(painted_, now);
+        if (changes.whole) {
+            update();
+        } else {
+            for (const PaintRect& r : changes.rects) {
+                update(QRectF(r.left, r.top, r.width, r.height)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1));
+            }
+        }
+        painted_ = std::move(now);
     }
     syncing_ = false;
+}
+
+void FloatingWindow::SyncLook(const SceneWindow& scene) {
+    const double opacity = std::clamp(scene.opacity, 0, 255) / 255.0;
+    if (std::abs(windowOpacity() - opacity) > 0.002) setWindowOpacity(opacity);
+    if (scene.shapePicture.empty() || (scene.shapePicture == maskPicture_ && size() == maskSize_))
+        return;
+    // A shaped window (a speech bubble) never takes the focus from the table.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    const QImage& picture = pictures_.StretchedDesign(scene.shapePicture, width(), height());
+    if (picture.isNull()) return;
+    // The picture's corner colour is the key: those pixels are cut out of the window.
+    setMask(QBitmap::fromImage(picture.createMaskFromColor(picture.pixel(0, 0), Qt::MaskOutColor)));
+    maskPicture_ = scene.shapePicture;
+    maskSize_ = size();
 }
 
 FloatingWindow::List& FloatingWindow::MakeList(const Key& key) {
@@ -234,12 +266,19 @@ void FloatingWindow::SyncWidgets(const SceneWindow& scene) {
     }
 }
 
-void FloatingWindow::paintEvent(QPaintEvent*) {
+void FloatingWindow::paintEvent(QPaintEvent* event) {
     if (const SceneWindow* scene = Scene()) {
         QPainter painter(this);
-        const QImage& art =
-            pictures_.StretchedDesign(DialogArtFor(width(), height()), width(), height());
-        PaintSceneWindow(painter, *scene, {}, &pictures_, &art, true);
+        const std::string artName =
+            scene->shapePicture.empty() ? DialogArtFor(width(), height()) : scene->shapePicture;
+        const QImage& art = pictures_.StretchedDesign(artName, width(), height());
+        // The window's art is its background; only the exposed part is copied and repainted.
+        const QRect exposed = event->rect();
+        if (art.isNull())
+            painter.fillRect(exposed, QColor(22, 92, 58));
+        else
+            painter.drawImage(exposed, art, exposed);
+        PaintSceneElements(painter, *scene, QPointF(), &pictures_, true, &event->region());
     }
 }
 

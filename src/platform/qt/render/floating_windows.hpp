@@ -14,6 +14,7 @@
 #include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/window_drag.hpp"
 #include "ui/input_event.hpp"
+#include "ui/paint_list.hpp"
 
 class QLineEdit;
 class QListWidget;
@@ -69,6 +70,8 @@ class FloatingWindow : public QWidget {
     void SyncWidgets(const SceneWindow& scene);
     void SyncList(List& list, const Element& e);
     void SyncField(QLineEdit& field, const Element& e);
+    // Opacity and, for a shaped window, its shape.
+    void SyncLook(const SceneWindow& scene);
     List& MakeList(const Key& key);
     QLineEdit& MakeField(const Key& key);
     void ShowTooltip(QPoint at, QPoint globalAt);
@@ -83,6 +86,9 @@ class FloatingWindow : public QWidget {
     std::string pressedFamily_;
     int pressedIndex_ = -1;
     bool syncing_ = false;
+    PaintList painted_;        // what the last sync saw: only changes since then are repainted
+    std::string maskPicture_;  // the shape the window was cut to, and at which size
+    QSize maskSize_;
 };
 
 class FloatingWindows {

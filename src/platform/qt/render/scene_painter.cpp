@@ -1,6 +1,7 @@
 #include "platform/qt/render/scene_painter.hpp"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,11 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
         painter.drawImage(tableOrigin, *background);
         painter.restore();
     }
+    PaintSceneElements(painter, window, tableOrigin, pictures, widgetText);
+}
 
+void PaintSceneElements(QPainter& painter, const SceneWindow& window, QPointF tableOrigin,
+                        PictureStore* pictures, bool widgetText, const QRegion* exposed) {
     struct Item {
         int z;
         std::size_t order;
@@ -123,6 +128,10 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
         const Element& e = *item.element;
         const QPointF origin = e.inWindowFrame ? QPointF() : tableOrigin;
         const QRectF rect(e.left + origin.x(), e.top + origin.y(), e.width, e.height);
+        // Only what the repaint exposes: the wild badge reaches a little above its tile.
+        if (exposed != nullptr &&
+            !exposed->intersects(rect.adjusted(0, e.wildMark ? -12 : 0, 0, 0).toAlignedRect()))
+            continue;
         // The frame buttons' looks are design pictures painted with the frame.
         const bool hasPicture = e.picture != 0 || !e.designPicture.empty();
         if (pictures != nullptr && hasPicture && !e.inWindowFrame && e.width > 0 && e.height > 0) {

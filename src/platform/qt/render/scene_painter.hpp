@@ -1,9 +1,11 @@
 #pragma once
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
 class QPainter;
+class QRegion;
 
 namespace tarvex {
 class SceneWindow;
@@ -21,6 +23,12 @@ class PictureStore;
 void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF tableArea = {},
                       PictureStore* pictures = nullptr, const QImage* background = nullptr,
                       bool widgetText = false);
+
+// The elements alone, without the background: what PaintSceneWindow draws over it. With
+// exposed, elements wholly outside it are skipped (a partial repaint).
+void PaintSceneElements(QPainter& painter, const SceneWindow& window, QPointF tableOrigin,
+                        PictureStore* pictures, bool widgetText = false,
+                        const QRegion* exposed = nullptr);
 
 // A tooltip that shows its text as the characters it is made of, whatever markup they spell.
 QString PlainTooltip(const QString& text);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -16,9 +17,11 @@
 #include "app/events.hpp"
 #include "core/client.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/chat_keys.hpp"
 #include "platform/qt/render/scene_painter.hpp"
 #include "platform/qt/render/web_panel_view.hpp"
 #include "ui/hit_test.hpp"
+#include "ui/paint_list.hpp"
 #include "ui/scene_names.hpp"
 
 namespace tarvex::qt {
@@ -82,13 +85,15 @@ TableWindow::TableWindow(Client& client, CoreLink& link)
         input.text = text.toStdString();
         Send(std::move(input));
     });
-    QObject::connect(chat_, &QLineEdit::returnPressed, this, [this] {
+    // Every key goes to the core first (Enter sends, Backspace may take a private prefix away).
+    chat_->installEventFilter(new ChatKeyReporter(chat_, [this](int key, int cursor) {
         InputEvent input;
         input.kind = InputKind::KeyDown;
         input.element = names::kChat;
-        input.key = 13;
+        input.key = key;
+        input.cursor = cursor;
         Send(std::move(input));
-    });
+    }));
     SyncWithScene();
 }
 
@@ -150,18 +155,78 @@ void TableWindow::SyncWithScene() {
         if (chat_->isVisible() && chat_->isEnabled()) chat_->setFocus();
     }
     syncing_ = false;
-    update();
+    RequestRepaint();
 }
 
-void TableWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(60, 40, 20));
+TableWindow::BackgroundKey TableWindow::CurrentBackgroundKey() const {
+    const LayoutState& l = client_.layout;
+    return BackgroundKey{size(), QRectF(l.tableLeft, l.tableTop, l.tableWidth, l.tableHeight),
+                         l.ReducedLayout, client_.frame.painted, client_.frame.pieces.size()};
+}
+
+void TableWindow::RequestRepaint() {
+    const LayoutState& l = client_.layout;
+    PaintList now = PaintListOf(client_.scene.table, l.tableLeft, l.tableTop, &client_.frame);
+    const BackgroundKey key = CurrentBackgroundKey();
+    if (key != backgroundKey_) {
+        // A new size, layout or frame: the cached background is built again and all repainted.
+        backgroundKey_ = key;
+        background_ = QPixmap();
+        update();
+    } else {
+        const PaintChanges changes = ChangesBetween(painted_, now);
+        if (changes.whole) {
+            update();
+        } else {
+            for (const PaintRect& r : changes.rects) {
+                update(QRectF(r.left, r.top, r.width, r.height)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1));
+            }
+        }
+    }
+    painted_ = std::move(now);
+}
+
+void TableWindow::RebuildBackground() {
+    // What never moves during a hand: the frame, the felt and the table picture.
+    const qreal ratio = devicePixelRatioF();
+    background_ = QPixmap(size() * ratio);
+    background_.setDevicePixelRatio(ratio);
+    background_.fill(QColor(60, 40, 20));
+    QPainter painter(&background_);
     PaintWindowFrame(painter, client_.frame, design_);
     const LayoutState& l = client_.layout;
+    const QRectF area(l.tableLeft, l.tableTop, l.tableWidth, l.tableHeight);
+    painter.fillRect(area, QColor(22, 92, 58));
     const QImage& table = pictures_.Design(l.ReducedLayout ? "table_800x600" : "table_1024x768");
-    PaintSceneWindow(painter, client_.scene.table,
-                     QRectF(l.tableLeft, l.tableTop, l.tableWidth, l.tableHeight), &pictures_,
-                     &table);
+    if (!table.isNull()) {
+        painter.setClipRect(area);
+        painter.drawImage(area.topLeft(), table);
+    }
+}
+
+TableWindow::~TableWindow() {
+    // How often the table was painted, for whoever measures the renderer.
+    if (qEnvironmentVariableIsSet("TARVEX_PAINT_STATS"))
+        std::fprintf(stderr, "table paints: %llu\n", static_cast<unsigned long long>(paintCount_));
+}
+
+void TableWindow::paintEvent(QPaintEvent* event) {
+    ++paintCount_;
+    if (background_.isNull()) RebuildBackground();
+    QPainter painter(this);
+    const QRegion& exposed = event->region();
+    const qreal ratio = background_.devicePixelRatio();
+    // The background is opaque: it is copied, never painted over a fill.
+    for (const QRect& r : exposed) {
+        painter.drawPixmap(
+            r, background_,
+            QRectF(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio));
+    }
+    const LayoutState& l = client_.layout;
+    PaintSceneElements(painter, client_.scene.table, QPointF(l.tableLeft, l.tableTop), &pictures_,
+                       false, &exposed);
     PaintFrameButtons(painter, client_.frame, client_.scene.table, design_);
     if (!firstFramePainted_) {
         firstFramePainted_ = true;

@@ -2,8 +2,12 @@
 // Paints the core's table scene and turns mouse and keys into core input events. It decides
 // nothing itself: hits go to the topmost element, the core answers.
 #include <QCursor>
+#include <QPixmap>
+#include <QRectF>
+#include <QSize>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +16,7 @@
 #include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/window_drag.hpp"
 #include "ui/input_event.hpp"
+#include "ui/paint_list.hpp"
 
 class QLineEdit;
 
@@ -27,6 +32,7 @@ class WebPanelView;
 class TableWindow : public QWidget {
   public:
     TableWindow(Client& client, CoreLink& link);
+    ~TableWindow() override;
 
     // Brings the widget in line with the scene's window state (size, place, minimised, the
     // chat line, the frame's requests).
@@ -37,6 +43,8 @@ class TableWindow : public QWidget {
     void SetAfterRaise(std::function<void()> afterRaise) { afterRaise_ = std::move(afterRaise); }
     // The decoded pictures this window paints with.
     PictureStore& Pictures() { return pictures_; }
+    // Paint events handled so far (the benchmark counts repaints with it).
+    std::uint64_t PaintCount() const { return paintCount_; }
     // The chat line's real text field (for tests and focus handling).
     QLineEdit* ChatField() const { return chat_; }
 
@@ -55,6 +63,19 @@ class TableWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // What the cached background depends on; any change rebuilds it.
+    struct BackgroundKey {
+        QSize size;
+        QRectF tableArea;
+        bool reduced = false;
+        bool framePainted = false;
+        std::size_t framePieces = 0;
+        bool operator==(const BackgroundKey&) const = default;
+    };
+    BackgroundKey CurrentBackgroundKey() const;
+    // Asks for a repaint of what changed since the last sync, and of nothing when nothing did.
+    void RequestRepaint();
+    void RebuildBackground();
     InputEvent PointerEvent(InputKind kind, QPointF at) const;
     void Send(InputEvent event);
     void SyncChatField();
@@ -73,6 +94,10 @@ class TableWindow : public QWidget {
     int pressedIndex_ = -1;
     bool syncing_ = false;
     bool firstFramePainted_ = false;
+    PaintList painted_;
+    QPixmap background_;
+    BackgroundKey backgroundKey_;
+    std::uint64_t paintCount_ = 0;
 };
 
 // The custom pointer shown over the local hand: a small white hand with a dark outline.
