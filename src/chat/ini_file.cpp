@@ -175,7 +175,12 @@ bool classIniFile::WriteIniSection(
     std::vector<std::string> lines = ReadLines();
     std::vector<std::string> block;
     block.push_back(SectionHeader(section));
-    for (const auto& [key, value] : entries) block.push_back(key + "=" + value);
+    for (const auto& [key, value] : entries) {
+        std::string line = key;
+        line += '=';
+        line += value;
+        block.push_back(std::move(line));
+    }
     if (const auto span = FindSection(lines, section)) {
         // Keep the blank separator lines that follow the old section.
         std::size_t end = span->end;

@@ -77,6 +77,7 @@ void LoadHandRecord(Client& client, int handNumber) {
     const classIniFile file(client.gbk, HandRecordPath(client));
     const std::string section = SectionName(handNumber);
     std::vector<std::string> countKeys;
+    countKeys.reserve(kListCount);
     for (int i = 0; i < kListCount; ++i) countKeys.push_back(CountKey(i));
     const std::vector<std::string> counts = file.GetIniKeys(section, countKeys);
 

@@ -33,7 +33,7 @@ Element& Button(Client& client, int button) {
 void Idle(Client& client, int button) {
     Element& b = Button(client, button);
     AssignPicture(client, b,
-                  client.pictures.OperationPictures.at(static_cast<std::size_t>(3 * button)));
+                  client.pictures.OperationPictures.at(3 * static_cast<std::size_t>(button)));
     b.enabled = false;
 }
 
@@ -156,7 +156,7 @@ void HandleOffer(Client& client, const FrameHeader& header) {
         b.enabled = true;
         AssignPicture(
             client, b,
-            client.pictures.OperationPictures.at(static_cast<std::size_t>(3 * button + 1)));
+            client.pictures.OperationPictures.at(3 * static_cast<std::size_t>(button) + 1));
         offer.OfferedOps[static_cast<std::size_t>(button)] = kOffered;
         if (button == op::kKong) offer.OfferedKongs = static_cast<std::uint8_t>(bits);
     }

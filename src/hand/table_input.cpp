@@ -76,7 +76,7 @@ void Discard(Client& client, int image) {
     const int last = r.HandStart + r.HandCount - 1;
     for (int k = slot; k < last; ++k) {
         Slot& into = r.Slots.at(static_cast<std::size_t>(k));
-        into = r.Slots.at(static_cast<std::size_t>(k + 1));
+        into = r.Slots.at(static_cast<std::size_t>(k) + 1);
         if (into.Image < 0) continue;
         const Point p = HandPosition(client, 0, k);
         Element& moved = Image(client, into.Image);

@@ -30,7 +30,9 @@ bool ConvertOne(void* handle, const char* in, std::size_t inLen, std::string& ou
 }  // namespace
 
 GbkCodec::GbkCodec() : toUtf8_(iconv_open("UTF-8", "CP936")), toGbk_(iconv_open("CP936", "UTF-8")) {
-    if (toUtf8_ == reinterpret_cast<void*>(-1) || toGbk_ == reinterpret_cast<void*>(-1)) {
+    // iconv_open reports failure as the handle (iconv_t)-1.
+    const auto failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+    if (toUtf8_ == failed || toGbk_ == failed) {
         throw std::runtime_error("the C library has no GBK (CP936) converter");
     }
 }
