@@ -129,10 +129,18 @@ void FloatingWindow::SyncLook(const SceneWindow& scene) {
     // A shaped window (a speech bubble) never takes the focus from the table.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    const QImage& picture = pictures_.StretchedDesign(scene.shapePicture, width(), height());
-    if (picture.isNull()) return;
-    // The picture's corner colour is the key: those pixels are cut out of the window.
-    setMask(QBitmap::fromImage(picture.createMaskFromColor(picture.pixel(0, 0), Qt::MaskOutColor)));
+    const QImage& natural = pictures_.Design(scene.shapePicture);
+    if (natural.isNull()) return;
+    // Stretched without smoothing, so that the key stays exact at the outline and the cut edge
+    // and the painted edge agree; the window paints this same picture.
+    QImage shape = natural.convertToFormat(QImage::Format_RGB32);
+    if (shape.size() != size())
+        shape = shape.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // The picture's corner colour is the key: those pixels are cut out of the window. In the
+    // mask image they are the set pixels (MaskInColor), which a bitmap takes as the pixels left
+    // out; MaskOutColor would keep only the key and cut the bubble itself away.
+    setMask(QBitmap::fromImage(shape.createMaskFromColor(shape.pixel(0, 0), Qt::MaskInColor)));
+    shapeArt_ = std::move(shape);
     maskPicture_ = scene.shapePicture;
     maskSize_ = size();
 }
@@ -269,9 +277,12 @@ void FloatingWindow::SyncWidgets(const SceneWindow& scene) {
 void FloatingWindow::paintEvent(QPaintEvent* event) {
     if (const SceneWindow* scene = Scene()) {
         QPainter painter(this);
-        const std::string artName =
-            scene->shapePicture.empty() ? DialogArtFor(width(), height()) : scene->shapePicture;
-        const QImage& art = pictures_.StretchedDesign(artName, width(), height());
+        const bool shaped = !scene->shapePicture.empty() && shapeArt_.size() == size();
+        const QImage& art = shaped ? shapeArt_
+                                   : pictures_.StretchedDesign(scene->shapePicture.empty()
+                                                                   ? DialogArtFor(width(), height())
+                                                                   : scene->shapePicture,
+                                                               width(), height());
         // The window's art is its background; only the exposed part is copied and repainted.
         const QRect exposed = event->rect();
         if (art.isNull())

@@ -3,6 +3,7 @@
 // the scene says; clicks go back to the core with the window's name. Lists are real list
 // widgets (wheel and scroll bar scroll them) and typed-text elements real text fields, laid over
 // the painted window at their elements' rectangles; the core still decides what is selected.
+#include <QImage>
 #include <QWidget>
 
 #include <map>
@@ -89,6 +90,7 @@ class FloatingWindow : public QWidget {
     PaintList painted_;        // what the last sync saw: only changes since then are repainted
     std::string maskPicture_;  // the shape the window was cut to, and at which size
     QSize maskSize_;
+    QImage shapeArt_;  // a shaped window's picture at that size, painted as its background
 };
 
 class FloatingWindows {
