@@ -31,8 +31,9 @@ int main(int argc, char* argv[]) {
         std::printf("tarvex-table %s\n", TARVEX_VERSION);
         return 0;
     }
-    // The web panel's browser shares the window system's drawing contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: on X11 it makes the application create a shared GL context
+    // at once, mapping Mesa and LLVM (about 60 MiB) for a browser the player may never open. The
+    // web panel's browser, loaded later as a plug-in, renders without it.
     QApplication app(argc, argv);
     using namespace tarvex;
 

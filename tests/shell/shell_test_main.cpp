@@ -6,8 +6,8 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The web panel's browser shares the window system's drawing contexts, as in the program.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As in the program, no shared GL contexts are asked for: the web panel's browser works
+    // without them, and asking would load the GL stack at start.
     QApplication app(argc, argv);  // the renderer tests build real widgets
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

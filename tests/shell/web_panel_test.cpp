@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include <functional>
 
@@ -78,7 +78,8 @@ class WebPanelTest : public ::testing::Test {
     }
     ~WebPanelTest() override { link.Attach(nullptr, {}); }
 
-    QWebEngineView* Browser() const { return window.findChild<QWebEngineView*>(); }
+    // The browser comes from the plug-in; the table knows it only as a widget.
+    QWidget* Browser() const { return web.BrowserWidget(); }
 
     testing::Harness h;
     Client& c = h.c();
@@ -94,17 +95,13 @@ TEST_F(WebPanelTest, APageThatLoadsShowsTheViewOverTheBird) {
     ASSERT_TRUE(web.Created());
     const Element& view = c.scene.table.At("WebBrowser1");
     const Element& bird = c.scene.table.At("Bird");
-    bool finished = false;
-    QObject::connect(Browser(), &QWebEngineView::loadFinished, [&](bool ok) {
-        EXPECT_TRUE(ok);
-        finished = true;  // the panel has told the core by now: it connected first
-    });
-    ASSERT_TRUE(RunUntil([&] { return finished; })) << "the page never finished loading";
+    ASSERT_TRUE(RunUntil([&] { return web.LoadsReported() == 1; }))
+        << "the page never finished loading";
     EXPECT_GT(view.z, bird.z);
     EXPECT_TRUE(view.visible);
     EXPECT_EQ(page.requests, 1);
     EXPECT_FALSE(c.web.WebViewFailed);
-    QWebEngineView* browser = Browser();
+    QWidget* browser = Browser();
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->isVisible());
     // Two pixels in from the bird's corner, in the table area at (8, 20) of the framed window.
@@ -120,7 +117,7 @@ TEST_F(WebPanelTest, ANavigationErrorHidesTheViewForTheRun) {
     }
     OpenWebPanel(c, refused);
     ASSERT_TRUE(RunUntil([&] { return c.web.WebViewFailed != kClear; })) << "no error event";
-    QWebEngineView* browser = Browser();
+    QWidget* browser = Browser();
     ASSERT_NE(browser, nullptr);
     EXPECT_FALSE(browser->isVisible());
     EXPECT_FALSE(c.scene.table.At("WebBrowser1").visible);

@@ -1,47 +1,61 @@
 #include "platform/qt/render/web_panel_view.hpp"
 
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 
-#include <unistd.h>
+#include <cstdio>
 
 #include "app/events.hpp"
 #include "core/client.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/web_browser.hpp"
 #include "ui/scene_names.hpp"
 
 namespace tarvex::qt {
 
-WebPanelView::~WebPanelView() {
-    delete view_.data();
-}
+WebPanelView::~WebPanelView() = default;
 
 bool WebPanelView::Created() const {
     return view_ != nullptr;
 }
 
-void WebPanelView::Create() {
-    // The browser engine cannot sandbox itself when run as root and would refuse to start.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+void WebPanelView::ReportLoad(bool ok) {
+    ++loadsReported_;
+    InputEvent input;
+    input.kind = ok ? InputKind::WebPageComplete : InputKind::WebNavigationError;
+    input.element = names::kWebBrowser1;
+    link_.Deliver([&](Client& c) { OnInput(c, input); });
+}
+
+bool WebPanelView::Create() {
+    if (pluginMissing_) return false;
+    QLibrary plugin(QCoreApplication::applicationDirPath() + "/lib" + kWebBrowserPlugin);
+    const auto create =
+        reinterpret_cast<CreateWebBrowserFunction>(plugin.resolve(kCreateWebBrowserSymbol));
+    if (create == nullptr) {
+        // Without its browser the panel stays hidden for the run, as after a failed page.
+        pluginMissing_ = true;
+        std::fprintf(stderr, "tarvex-table: no web panel: %s\n",
+                     plugin.errorString().toLocal8Bit().constData());
+        return false;
     }
-    view_ = new QWebEngineView(&parent_);
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    browser_.reset(create(&parent_, [this](bool ok) { ReportLoad(ok); }));
+    view_ = browser_->Widget();
     view_->hide();
-    QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
-        InputEvent input;
-        input.kind = ok ? InputKind::WebPageComplete : InputKind::WebNavigationError;
-        input.element = names::kWebBrowser1;
-        link_.Deliver([&](Client& c) { OnInput(c, input); });
-    });
+    return true;
 }
 
 void WebPanelView::Navigate(const std::string& address) {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     // The core only asks for web pages; the browser is told nothing else either way.
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return;
-    if (view_ == nullptr) Create();
-    view_->load(url);
+    if (view_ == nullptr && !Create()) {
+        ReportLoad(false);
+        return;
+    }
+    browser_->Load(url);
 }
 
 void WebPanelView::SetVisible(bool visible) {

@@ -1,13 +1,15 @@
 #pragma once
-// The web panel's browser: a QWebEngineView made only when the first page is asked for, so the
-// browser engine costs nothing at start-up. Its load results go back to the core as input.
+// The web panel's browser: made only when the first page is asked for, from the browser plug-in
+// (web_browser.hpp), so the browser engine costs nothing until then. Its load results go back to
+// the core as input; a plug-in that cannot be loaded reads as a page that failed.
 #include <QPointer>
 
+#include <memory>
 #include <string>
 
 #include "platform/ports/web_view.hpp"
+#include "platform/qt/render/web_browser.hpp"
 
-class QWebEngineView;
 class QWidget;
 
 namespace tarvex {
@@ -30,12 +32,19 @@ class WebPanelView : public WebView {
     // the table area into the window.
     void Sync(const Element& element, double tableLeft, double tableTop);
     bool Created() const;
+    // The browser's widget once made (for tests), and how many page loads it has reported.
+    QWidget* BrowserWidget() const { return view_; }
+    int LoadsReported() const { return loadsReported_; }
 
   private:
-    void Create();
+    bool Create();
+    void ReportLoad(bool ok);
     QWidget& parent_;
     CoreLink& link_;
-    QPointer<QWebEngineView> view_;
+    std::unique_ptr<WebBrowser> browser_;
+    QPointer<QWidget> view_;  // the browser's widget; gone with the table window at the end
+    bool pluginMissing_ = false;
+    int loadsReported_ = 0;
 };
 
 }  // namespace qt
