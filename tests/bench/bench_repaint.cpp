@@ -1,11 +1,14 @@
-// One full repaint of the table window offscreen: frame, background, all 136 tiles with their
-// pictures (wall, four hands, discards) and every other element of the table shown. The
-// pictures are decoded and stretched once; a repaint only copies them.
+// Repaints of the table window offscreen, with all 136 tiles and their pictures (wall, four
+// hands, discards) and every other element of the table shown: the whole window (as at start or
+// after a resize), and what a typical discard repaints (one tile moved from the hand to the
+// discards: its old and new place). The pictures are decoded and stretched once; a repaint only
+// copies them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/table_window.hpp"
 #include "ui/layers.hpp"
+#include "ui/paint_list.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
@@ -115,5 +119,47 @@ void BM_Repaint(benchmark::State& state) {
     state.counters["tiles"] = visible;
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+namespace {
+
+void BM_RepaintAfterDiscard(benchmark::State& state) {
+    EnsureApplication();
+    testing::Harness h;
+    Client& c = h.c();
+    BuildTable(c);
+    qt::CoreLink link;
+    qt::TableWindow window(c, link);
+    QImage target(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&target);
+    const LayoutState& l = c.layout;
+    // The local hand's last tile goes to the discards and back, a discard each way.
+    Element& tile = c.scene.table.At("MJ_Image", 13);
+    const double handLeft = tile.left, handTop = tile.top;
+    std::int64_t pixels = 0;
+    bool discarded = false;
+    for (auto _ : state) {
+        const PaintList before = PaintListOf(c.scene.table, l.tableLeft, l.tableTop, &c.frame);
+        discarded = !discarded;
+        tile.left = discarded ? 330 + 38 * 3 : handLeft;
+        tile.top = discarded ? 250 + 46 * 3 : handTop;
+        // What the window does after the event: find what changed, then paint just that.
+        window.SyncWithScene();
+        const PaintChanges changes =
+            ChangesBetween(before, PaintListOf(c.scene.table, l.tableLeft, l.tableTop, &c.frame));
+        QRegion region;
+        for (const PaintRect& r : changes.rects)
+            region +=
+                QRectF(r.left, r.top, r.width, r.height).toAlignedRect().adjusted(-1, -1, 1, 1);
+        window.render(&target, region.boundingRect().topLeft(), region);
+        for (const QRect& r : region) pixels += static_cast<std::int64_t>(r.width()) * r.height();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["pixels_per_repaint"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    state.counters["window_pixels"] = window.width() * window.height();
+}
+BENCHMARK(BM_RepaintAfterDiscard)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
