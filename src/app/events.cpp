@@ -26,17 +26,6 @@
 namespace tarvex {
 namespace {
 
-// The window's size events run once per change, whoever caused it (the lobby, the frame's
-// minimise button, the window system).
-void SetMinimised(Client& client, bool minimised) {
-    if (client.scene.table.minimized == minimised) return;
-    client.scene.table.minimized = minimised;
-    if (minimised)
-        WindowMinimised(client);
-    else
-        WindowRestored(client);
-}
-
 void RunTimer(Client& client, TimerId id) {
     switch (id) {
         case TimerId::Bong:

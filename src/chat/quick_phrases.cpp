@@ -61,7 +61,7 @@ void LoadPhrases(Client& client) {
 void TogglePhraseWindow(Client& client, int list) {
     if (list != 1 && list != 2) return;
     LoadPhrases(client);
-    if (SceneWindow* talk = client.scene.FindFloating(names::kTalk)) talk->visible = false;
+    client.scene.HideFloating(names::kTalk);
     SceneWindow& window = client.scene.Floating(names::kHuifu);
     Element& wanted = window.At(ListName(list));
     Element& other = window.At(ListName(3 - list));
@@ -94,7 +94,7 @@ void SendPhrase(Client& client, int list, int index) {
         OutgoingText(client, input.text, phrases[static_cast<std::size_t>(index)], header.value[1]);
     input.text.clear();
     SendFrame(client, header);
-    if (SceneWindow* window = client.scene.FindFloating(names::kHuifu)) window->visible = false;
+    client.scene.HideFloating(names::kHuifu);
     client.frame.focusChat = true;
 }
 

@@ -43,10 +43,6 @@ bool ValidButton(int button) {
     return button >= 0 && button < button::kCount;
 }
 
-void HideWindow(Client& client, std::string_view name) {
-    if (SceneWindow* window = client.scene.FindFloating(name)) window->visible = false;
-}
-
 void CentreOverTable(const Client& client, SceneWindow& window) {
     const SceneWindow& table = client.scene.table;
     window.left = table.left + (table.width - window.width) / 2;
@@ -226,12 +222,9 @@ void ToggleSettingsWindow(Client& client) {
 }
 
 void MinimiseTable(Client& client) {
-    if (!client.scene.table.minimized) {
-        client.scene.table.minimized = true;
-        WindowMinimised(client);
-    }
+    SetMinimised(client, true);
     for (std::string_view name : {names::kHero, names::kScore, names::kTalk, names::kVosSet})
-        HideWindow(client, name);
+        client.scene.HideFloating(name);
 }
 
 std::string RulesPageAddress(const Client& client) {

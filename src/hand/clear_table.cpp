@@ -24,7 +24,7 @@ void ClearTable(Client& client) {
          {names::kMJImage, names::kTimeImg, names::kNumber, names::kOperation, names::kZhiNan,
           names::kHost, names::kSpeak, names::kWords, names::kChi, names::kGang})
         HideFamily(table, name);
-    if (SceneWindow* talk = client.scene.FindFloating(names::kTalk)) talk->visible = false;
+    client.scene.HideFloating(names::kTalk);
     ResetTileSteps(client);
     LayOutWall(client);
     ResetRowOrigins(client);

@@ -19,7 +19,7 @@ std::int16_t WallFrontFor(int dealerView, const std::array<std::int16_t, 4>& dic
 }
 
 void HandleNewHand(Client& client, const FrameHeader& header) {
-    if (SceneWindow* exit = client.scene.FindFloating(names::kFrmExit)) exit->visible = false;
+    client.scene.HideFloating(names::kFrmExit);
     HandCycle& hand = client.hand;
     hand.MustLeave = kClear;
     // The last hand's result and history windows would lie over this hand's operation buttons

@@ -37,10 +37,6 @@ bool PassButtonShown(Client& client) {
     return client.scene.table.At(names::kOperation, op::kPass).visible;
 }
 
-void HideFloating(Client& client, std::string_view name) {
-    if (SceneWindow* window = client.scene.FindFloating(name)) window->visible = false;
-}
-
 void Discard(Client& client, int image) {
     InputState& in = client.input;
     PlayerRecord& r = client.table.Players[0];
@@ -120,7 +116,7 @@ void RevealAfterWin(Client& client, int image) {
 void ClickTable(Client& client) {
     for (std::string_view name : {names::kTalk, names::kHuifu, names::kScore, names::kHero,
                                   names::kVosSet, names::kFrmExit})
-        HideFloating(client, name);
+        client.scene.HideFloating(name);
 }
 
 }  // namespace
@@ -157,7 +153,7 @@ void MoveOverTable(Client& client, double x, double y) {
             }
         }
     }
-    HideFloating(client, names::kInformation);
+    client.scene.HideFloating(names::kInformation);
 }
 
 void TileClicked(Client& client, int image, bool rightButton) {

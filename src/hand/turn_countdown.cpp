@@ -29,10 +29,6 @@ void HideClock(Client& client) {
     client.scene.table.At(names::kNumber).visible = false;
 }
 
-void HideFloating(Client& client, std::string_view name) {
-    if (SceneWindow* window = client.scene.FindFloating(name)) window->visible = false;
-}
-
 }  // namespace
 
 void ArmTurnCountdown(Client& client) {
@@ -84,12 +80,9 @@ void EnterBossMode(Client& client) {
     client.input.BossMode = kSet;
     for (std::string_view name : {names::kInformation, names::kTalk, names::kVosSet,
                                   names::kFrmExit, names::kHero, names::kScore})
-        HideFloating(client, name);
+        client.scene.HideFloating(name);
     client.hand.TurnSeconds = 0;
-    if (!client.scene.table.minimized) {
-        client.scene.table.minimized = true;
-        WindowMinimised(client);
-    }
+    SetMinimised(client, true);
     MinimizeLobby(client);  // a lobby that is gone ends the client
 }
 

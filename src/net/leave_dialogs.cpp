@@ -17,11 +17,7 @@ namespace {
 
 Element& Put(SceneWindow& w, const char* name, double left, double top, double width, double height,
              int z = 0) {
-    Element& e = w.AddFamily(name, 1, z).items.at(0);
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
+    Element& e = SetRect(w.AddFamily(name, 1, z).items.at(0), left, top, width, height);
     e.visible = true;
     return e;
 }

@@ -39,12 +39,7 @@ Element& Image(Client& client, int image) {
 }
 
 void Place(Client& client, int image, Point p, TileSize size, int z) {
-    Element& e = Image(client, image);
-    e.left = p.left;
-    e.top = p.top;
-    e.width = size.w;
-    e.height = size.h;
-    e.z = z;
+    SetRect(Image(client, image), p.left, p.top, size.w, size.h).z = z;
 }
 
 void UseMeldStep(Client& client, int view) {

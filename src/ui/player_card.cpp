@@ -100,7 +100,7 @@ void ShowPlayerCard(Client& client, int view, bool overVideo) {
 }
 
 void HidePlayerCard(Client& client) {
-    if (SceneWindow* card = client.scene.FindFloating(names::kInformation)) card->visible = false;
+    client.scene.HideFloating(names::kInformation);
 }
 
 bool HandlePlayerCardInput(Client& client, const InputEvent& event) {

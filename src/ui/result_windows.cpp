@@ -23,11 +23,7 @@ constexpr double kMargin = 10;
 
 Element& Place(ElementFamily& family, std::size_t index, double left, double top, double width,
                double height) {
-    Element& e = family.items.at(index);
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
+    Element& e = SetRect(family.items.at(index), left, top, width, height);
     e.visible = true;
     return e;
 }
@@ -309,7 +305,7 @@ bool HandleResultWindowsInput(Client& client, const InputEvent& event) {
 
 void HideRecordWindows(Client& client) {
     for (std::string_view name : {names::kScore, names::kHero}) {
-        if (SceneWindow* window = client.scene.FindFloating(name)) window->visible = false;
+        client.scene.HideFloating(name);
     }
 }
 

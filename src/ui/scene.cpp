@@ -85,4 +85,8 @@ SceneWindow* Scene::FindFloating(std::string_view name) {
     return nullptr;
 }
 
+void Scene::HideFloating(std::string_view name) {
+    if (SceneWindow* window = FindFloating(name)) window->visible = false;
+}
+
 }  // namespace tarvex

@@ -55,6 +55,15 @@ int VisibleListRows(const Element& list);
 // stops once the last line is in sight, so the last page stays full.
 void ScrollListTo(Element& list, int row);
 
+// Gives the element its place and size, in its window's pixels.
+inline Element& SetRect(Element& e, double left, double top, double width, double height) {
+    e.left = left;
+    e.top = top;
+    e.width = width;
+    e.height = height;
+    return e;
+}
+
 struct ElementFamily {
     std::string name;
     std::vector<Element> items;
@@ -109,6 +118,8 @@ struct Scene {
     std::deque<SceneWindow> floating;              // Score, Hero, Talk, huifu, frmExit, zhahu, ...
     SceneWindow& Floating(std::string_view name);  // created hidden on first use
     SceneWindow* FindFloating(std::string_view name);
+    // Hides the floating window if it was ever made; a window never made stays unmade.
+    void HideFloating(std::string_view name);
 };
 
 }  // namespace tarvex

@@ -67,11 +67,7 @@ void SendTileToBack(Client& client, int image) {
 }
 
 void PlaceTile(Client& client, int image, Point at, TileSize size) {
-    Element& tile = TileImage(client, image);
-    tile.left = at.left;
-    tile.top = at.top;
-    tile.width = size.w;
-    tile.height = size.h;
+    SetRect(TileImage(client, image), at.left, at.top, size.w, size.h);
 }
 
 void CentreTile(Client& client, int image, TileSize size) {

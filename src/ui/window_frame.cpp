@@ -33,10 +33,6 @@ FrameButtonLook& LookOf(Client& client, const std::string& element) {
     return element == names::kImgClose ? client.frame.closeLook : client.frame.minLook;
 }
 
-void HideIfOpen(Client& client, std::string_view name) {
-    if (SceneWindow* window = client.scene.FindFloating(name)) window->visible = false;
-}
-
 }  // namespace
 
 void PaintFrame(Client& client) {
@@ -130,9 +126,8 @@ bool HandleFrameInput(Client& client, const InputEvent& event) {
                 if (event.element == names::kImgClose) {
                     // The same as the button bar's 退出; the input router sends that click on.
                     frame.exitRequested = true;
-                } else if (!client.scene.table.minimized) {
-                    client.scene.table.minimized = true;
-                    WindowMinimised(client);
+                } else {
+                    SetMinimised(client, true);
                 }
                 break;
             default:
@@ -148,8 +143,8 @@ bool HandleFrameInput(Client& client, const InputEvent& event) {
         } else if (event.kind == InputKind::MouseDown && event.button == kLeftButton) {
             // Dragging the title band moves the window natively; the floating chat and phrase
             // windows would be left behind, so they close first.
-            HideIfOpen(client, names::kTalk);
-            HideIfOpen(client, names::kHuifu);
+            client.scene.HideFloating(names::kTalk);
+            client.scene.HideFloating(names::kHuifu);
             frame.moveRequested = true;
         }
         return true;
@@ -169,7 +164,7 @@ bool HandleFrameInput(Client& client, const InputEvent& event) {
 void WindowMinimised(Client& client) {
     for (std::string_view zoom :
          {names::kFrmLocal, names::kFrmRemote1, names::kFrmRemote2, names::kFrmRemote3})
-        HideIfOpen(client, zoom);
+        client.scene.HideFloating(zoom);
     CloseSpeechBubbles(client);
 }
 
@@ -185,6 +180,15 @@ void WindowRestored(Client& client) {
     MinimizeLobby(client);
     client.hand.TimeoutCount = 0;
     CloseSpeechBubbles(client);
+}
+
+void SetMinimised(Client& client, bool minimised) {
+    if (client.scene.table.minimized == minimised) return;
+    client.scene.table.minimized = minimised;
+    if (minimised)
+        WindowMinimised(client);
+    else
+        WindowRestored(client);
 }
 
 }  // namespace tarvex

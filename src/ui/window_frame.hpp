@@ -58,5 +58,8 @@ bool HandleFrameInput(Client& client, const InputEvent& event);
 // brings the window up, resets the idle counters and minimises the lobby.
 void WindowMinimised(Client& client);
 void WindowRestored(Client& client);
+// Minimises or restores the table window; its size event runs once per change, whoever asked
+// (the lobby, the frame's button, the button bar, boss mode, the window system).
+void SetMinimised(Client& client, bool minimised);
 
 }  // namespace tarvex
