@@ -71,10 +71,10 @@ SceneWindow& ConfirmationWindow(Client& client) {
         prompt.fontSize = 14;
         Element& ok = w.AddFamily(names::kLabOk, 1, 10).items[0];
         place(ok, 40, 92, 70, 29);
-        ok.picture = 130;  // 确定
+        ok.picture = kConfirmButtonPicture;
         Element& cancel = w.AddFamily(names::kLabCancel, 1, 10).items[0];
         place(cancel, 150, 92, 70, 29);
-        cancel.picture = 132;  // 取消
+        cancel.picture = kCancelButtonPicture;
     }
     return w;
 }

@@ -9,6 +9,7 @@
 #include "net/leaving.hpp"
 #include "net/main_loop.hpp"
 #include "net/reconnect.hpp"
+#include "ui/picture_tables.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/scene_names.hpp"
 
@@ -31,8 +32,8 @@ void Build(Client& client) {
         Element& warning = Put(exit, names::kLabel2, 20, 54, 260, 24);
         warning.text = kRunningHandWarning;
         warning.colour = 0xC00000;
-        Put(exit, names::kPbCloseMe, 50, 100, 70, 29).picture = 130;  // 确定
-        Put(exit, names::kPbCancel, 180, 100, 70, 29).picture = 132;  // 取消
+        Put(exit, names::kPbCloseMe, 50, 100, 70, 29).picture = kConfirmButtonPicture;
+        Put(exit, names::kPbCancel, 180, 100, 70, 29).picture = kCancelButtonPicture;
     }
     SceneWindow& other = client.scene.Floating(names::kFrmOtherExit);
     if (other.FindFamily(names::kLabel1) == nullptr) {
@@ -40,8 +41,8 @@ void Build(Client& client) {
         other.height = 160;
         other.onTop = true;
         Put(other, names::kLabel1, 20, 20, 280, 60);
-        Put(other, names::kImgOK, 60, 110, 70, 29).picture = 130;
-        Put(other, names::kImgCancel, 190, 110, 70, 29).picture = 132;
+        Put(other, names::kImgOK, 60, 110, 70, 29).picture = kConfirmButtonPicture;
+        Put(other, names::kImgCancel, 190, 110, 70, 29).picture = kCancelButtonPicture;
     }
     SceneWindow& reconnect = client.scene.Floating(names::kFrmReconnect);
     if (reconnect.FindFamily(names::kLabel1) == nullptr) {

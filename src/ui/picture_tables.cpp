@@ -27,13 +27,16 @@ void BuildPictureTables(Client& client) {
             }
         }
     }
-    for (int i = 0; i < 18; ++i) t.OperationPictures[static_cast<std::size_t>(i)] = 141 + i;
-    for (int i = 0; i < 16; ++i) t.DicePictures[static_cast<std::size_t>(i)] = 161 + i;
+    for (int i = 0; i < 18; ++i)
+        t.OperationPictures[static_cast<std::size_t>(i)] = kOperationPictureFirst + i;
+    for (int i = 0; i < 16; ++i)
+        t.DicePictures[static_cast<std::size_t>(i)] = kDicePictureFirst + i;
     for (int i = 0; i < 8; ++i) t.ActionCaptionPictures[static_cast<std::size_t>(i)] = 183 + i;
     // Avatars 0..9 are male (191..200), 10..19 female (401..410).
     for (int i = 0; i < 20; ++i)
         t.AvatarPictures[static_cast<std::size_t>(i)] = i < 10 ? 191 + i : 391 + i;
-    for (int i = 0; i < 8; ++i) t.DialogPictures[static_cast<std::size_t>(i)] = 130 + i;
+    for (int i = 0; i < 8; ++i)
+        t.DialogPictures[static_cast<std::size_t>(i)] = kDialogPictureFirst + i;
     for (int i = 0; i < 4; ++i) t.CompassPictures[static_cast<std::size_t>(i)] = 126 + i;
     for (int i = 0; i < 16; ++i) t.VideoToolPictures[static_cast<std::size_t>(i)] = 850 + i;
     for (int i = 0; i < 6; ++i) t.VideoFramePictures[static_cast<std::size_t>(i)] = 870 + i;

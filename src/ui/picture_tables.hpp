@@ -8,6 +8,14 @@
 
 namespace tarvex {
 
+// Resource numbers the code names directly: the first of each range the tables below hold, and
+// the two dialog buttons every dialog uses.
+inline constexpr int kOperationPictureFirst = 141;  // 吃 碰 杠 胡 过, three looks each
+inline constexpr int kDicePictureFirst = 161;       // the dice frames
+inline constexpr int kDialogPictureFirst = 130;
+inline constexpr int kConfirmButtonPicture = kDialogPictureFirst;     // 确定
+inline constexpr int kCancelButtonPicture = kDialogPictureFirst + 2;  // 取消
+
 struct Client;
 struct Element;
 

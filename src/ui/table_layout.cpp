@@ -5,6 +5,7 @@
 
 #include "core/client.hpp"
 #include "ui/layers.hpp"
+#include "ui/picture_tables.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/window_layout.hpp"
 
@@ -47,16 +48,10 @@ constexpr std::array<double, 4> kBarX{648, 718, 788, 858};
 constexpr std::array<double, 16> kToolLeftTwips{50,  360, 680,  960,  120, 600, 1080, 1560,
                                                 120, 600, 1080, 1560, 120, 600, 1080, 1560};
 
-}  // namespace
-
-void LayOutTable(Client& client) {
-    SceneWindow& t = client.scene.table;
-    const LayoutState& layout = client.layout;
-    const Scaler s{layout.HorizontalScale, layout.VerticalScale};
-
-    // 1. The wild-tile plaque keeps its designed size; its tile picture keeps its offsets. On
-    // the reduced table the unscaled plaque would stand 4 pixels past the right edge: it moves
-    // in just far enough to be whole.
+// The wild-tile plaque keeps its designed size; its tile picture keeps its offsets. On
+// the reduced table the unscaled plaque would stand 4 pixels past the right edge: it moves
+// in just far enough to be whole.
+void PlaceWildPlaque(SceneWindow& t, const LayoutState& layout, const Scaler& s) {
     Element& plaque = t.At(names::kWildPlaque);
     Place(plaque, std::min(s.X(932), layout.tableWidth - plaque.width), s.Y(108));
     Element& wild = t.At(names::kWildTileImage);
@@ -64,8 +59,10 @@ void LayOutTable(Client& client) {
     Size(wild, 36, 56);
     wild.z = plaque.z + 10;
     wild.visible = false;
+}
 
-    // 2. Portraits.
+// Portraits.
+void PlacePortraits(SceneWindow& t, const Scaler& s) {
     Element& own = t.At(names::kTou, 0);
     Place(own, s.X(10), s.Y(668));
     Size(own, s.X(85), s.Y(90));
@@ -75,8 +72,10 @@ void LayOutTable(Client& client) {
         p.visible = true;
         Place(p, s.X(kPortraitX[k]), s.Y(15));
     }
+}
 
-    // 3.-6. Remote video frames, their pictures, the tool strips and the reopen icons.
+// Remote video frames, their pictures, the tool strips and the reopen icons.
+void PlaceVideoFrames(SceneWindow& t, const Scaler& s) {
     for (std::size_t k = 1; k <= 3; ++k) {
         Element& frame = t.At(names::kImgKuang, k);
         Size(frame, s.X(126), s.Y(105));
@@ -107,8 +106,10 @@ void LayOutTable(Client& client) {
         Size(icon, 16, 14);
         Place(icon, s.X(kReopenX[k]), s.Y(80));
     }
+}
 
-    // 7. Tool icons at the top edge of their strip; only the reduced layout scales them.
+// Tool icons at the top edge of their strip; only the reduced layout scales them.
+void PlaceToolIcons(SceneWindow& t, const LayoutState& layout, const Scaler& s) {
     for (std::size_t i = 0; i < 16; ++i) {
         const Element& strip = t.At(names::kPicLocal, i / 4);
         Element& icon = t.At(names::kImCmd, i);
@@ -118,8 +119,10 @@ void LayOutTable(Client& client) {
              14 * (layout.ReducedLayout ? s.sy : 1.0));
         icon.z = strip.z + 10;
     }
+}
 
-    // 8. The button bar; Start stays locked until the seating or the lobby unlocks it.
+// The button bar; Start stays locked until the seating or the lobby unlocks it.
+void PlaceButtonBar(SceneWindow& t, const LayoutState& layout, const Scaler& s) {
     for (std::size_t i = 0; i <= 8; ++i) {
         Element& b = t.At(names::kAnNiu, i);
         b.visible = true;
@@ -137,8 +140,10 @@ void LayOutTable(Client& client) {
         else
             Place(b, s.X(kBarX[i - 5]), t.At(names::kAnNiu, 1).top + s.Y(32));
     }
+}
 
-    // 9. Name, money and level labels.
+// Name, money and level labels.
+void PlaceSeatLabels(SceneWindow& t, const LayoutState& layout, const Scaler& s) {
     for (std::size_t k = 0; k <= 3; ++k) {
         Element& name = t.At(names::kNid, k);
         Element& cash = t.At(names::kCash, k);
@@ -161,8 +166,10 @@ void LayOutTable(Client& client) {
             Place(level, s.X(kRemoteLabelX[k]), s.Y(64));
         }
     }
+}
 
-    // 10. Ready marks.
+// Ready marks.
+void PlaceReadyMarks(SceneWindow& t, const Scaler& s) {
     for (std::size_t k = 0; k <= 3; ++k) {
         Element& ok = t.At(names::kOK, k);
         ok.visible = false;
@@ -171,12 +178,8 @@ void LayOutTable(Client& client) {
     }
 }
 
-void LayOutTableControls(Client& client) {
-    SceneWindow& t = client.scene.table;
-    const LayoutState& layout = client.layout;
-    const Scaler s{layout.HorizontalScale, layout.VerticalScale};
-
-    // 1. Compass hidden; the countdown below the plaque.
+// Compass hidden; the countdown below the plaque.
+void PlaceCountdown(SceneWindow& t, const LayoutState& layout, const Scaler& s) {
     t.At(names::kZhiNan).visible = false;
     const Element& plaque = t.At(names::kWildPlaque);
     Element& clock = t.At(names::kTimeImg);
@@ -189,33 +192,41 @@ void LayOutTableControls(Client& client) {
     Place(digits, clock.left + s.X(48) + (layout.ReducedLayout ? 2 : 0), clock.top + s.Y(5));
     digits.visible = false;
     if (layout.ReducedLayout) digits.fontSize = 12;
+}
 
-    // 2. Operation buttons 吃 碰 杠 胡 过 in a row, disabled and hidden until offered.
+// Operation buttons 吃 碰 杠 胡 过 in a row, disabled and hidden until offered.
+void PlaceOperationButtons(SceneWindow& t, const Scaler& s) {
     Element& first = t.At(names::kOperation, 0);
     Place(first, s.X(358), s.Y(461));
     for (std::size_t i = 0; i <= 4; ++i) {
         Element& op = t.At(names::kOperation, i);
         Size(op, s.X(50), s.Y(71));
-        op.picture = 141 + 3 * static_cast<int>(i);
+        op.picture = kOperationPictureFirst + 3 * static_cast<int>(i);
         if (i > 0) Place(op, t.At(names::kOperation, i - 1).left + first.width, first.top);
         op.enabled = false;
         op.visible = false;
     }
+}
 
-    // 3. The tile images start hidden; the table reset lays them out as the wall.
+// The tile images start hidden; the table reset lays them out as the wall.
+void HideTileImages(SceneWindow& t) {
     for (Element& image : t.FindFamily(names::kMJImage)->items) image.visible = false;
+}
 
-    // 4. Dice frames.
+// Dice frames.
+void PlaceDice(SceneWindow& t, const Scaler& s) {
     ElementFamily& dice = *t.FindFamily(names::kSZImage);
     for (std::size_t k = 0; k < dice.items.size(); ++k) {
         Element& d = dice.items[k];
-        d.picture = 161 + static_cast<int>(k);
+        d.picture = kDicePictureFirst + static_cast<int>(k);
         Place(d, s.X(483), s.Y(306));
         Size(d, s.X(58), s.Y(56));
         d.visible = false;
     }
+}
 
-    // 5. The two message lines and the chat history button.
+// The two message lines and the chat history button.
+void PlaceMessageLines(SceneWindow& t, const LayoutState& layout, const Scaler& s) {
     for (std::size_t line = 0; line < 2; ++line) {
         Element& e = t.At(names::kSysmsg, line);
         e.left = s.X(312);
@@ -230,8 +241,10 @@ void LayOutTableControls(Client& client) {
     Place(history, s.X(594), s.Y(694));
     Size(history, s.X(25), s.Y(33));
     history.visible = true;
+}
 
-    // 6. Chat line, the picture behind the web view, and the hidden web view over it.
+// Chat line, the picture behind the web view, and the hidden web view over it.
+void PlaceChatLineAndWebPanel(SceneWindow& t, const Scaler& s) {
     Element& chat = t.At(names::kChat);
     Place(chat, s.X(312), s.Y(732));
     Size(chat, s.X(250), s.Y(33));
@@ -245,13 +258,43 @@ void LayOutTableControls(Client& client) {
     Size(web, s.X(82), s.Y(80));
     web.z = bird.z + 10;
     web.visible = false;
+}
 
-    // 7. The local preview covers the portrait, a little shorter; shown once the camera answers.
+// The local preview covers the portrait, a little shorter; shown once the camera answers.
+void PlaceLocalPreview(SceneWindow& t, const Scaler& s) {
     const Element& own = t.At(names::kTou, 0);
     Element& preview = t.At(names::kVcap1);
     Place(preview, own.left, own.top);
     Size(preview, own.width, own.height - s.Y(7));
     preview.visible = false;
+}
+
+}  // namespace
+
+void LayOutTable(Client& client) {
+    SceneWindow& t = client.scene.table;
+    const LayoutState& layout = client.layout;
+    const Scaler s{layout.HorizontalScale, layout.VerticalScale};
+    PlaceWildPlaque(t, layout, s);
+    PlacePortraits(t, s);
+    PlaceVideoFrames(t, s);
+    PlaceToolIcons(t, layout, s);
+    PlaceButtonBar(t, layout, s);
+    PlaceSeatLabels(t, layout, s);
+    PlaceReadyMarks(t, s);
+}
+
+void LayOutTableControls(Client& client) {
+    SceneWindow& t = client.scene.table;
+    const LayoutState& layout = client.layout;
+    const Scaler s{layout.HorizontalScale, layout.VerticalScale};
+    PlaceCountdown(t, layout, s);
+    PlaceOperationButtons(t, s);
+    HideTileImages(t);
+    PlaceDice(t, s);
+    PlaceMessageLines(t, layout, s);
+    PlaceChatLineAndWebPanel(t, s);
+    PlaceLocalPreview(t, s);
 }
 
 }  // namespace tarvex
