@@ -44,11 +44,11 @@ class EventGate : public ::testing::Test {
 TEST_F(EventGate, APauseHoldsInputAndMessagesButBytesStillReachTheRing) {
     Client& c = h.c();
     c.dispatch.handlers[5] = PausingHandler;
-    h.Arrive(ServerFrame(5));
+    h.Arrive(ServerFrame(cmd::kDraw));
     std::size_t unreadDuringPause = 0;
     std::size_t handlerStepsDuringPause = 0;
     h.timers.At(0.3, [&] {
-        h.Arrive(ServerFrame(5));  // would pause again if the tick ran now
+        h.Arrive(ServerFrame(cmd::kDraw));  // would pause again if the tick ran now
         unreadDuringPause = c.frames.ReceiveRing.Unread();
     });
     h.timers.At(0.4, [&] { OnInput(c, InputEvent{.kind = InputKind::Click, .element = "X"}); });
@@ -67,7 +67,7 @@ TEST_F(EventGate, APauseHoldsInputAndMessagesButBytesStillReachTheRing) {
 TEST_F(EventGate, HeldEventsKeepTheirOrderAndTimersFiringDuringAPauseRunOnce) {
     Client& c = h.c();
     c.dispatch.handlers[5] = PausingHandler;
-    h.Arrive(ServerFrame(5));
+    h.Arrive(ServerFrame(cmd::kDraw));
     h.timers.At(0.2, [&] { OnWindowMessage(c, WindowMessage{kSysCommand, kScMinimize, 0}); });
     h.timers.At(0.3, [&] { OnWindowMessage(c, WindowMessage{kSysCommand, kScRestore, 0}); });
     h.timers.Start(TimerId::KeepAlive, 100);  // fires ten times during the pause
@@ -79,7 +79,7 @@ TEST_F(EventGate, HeldEventsKeepTheirOrderAndTimersFiringDuringAPauseRunOnce) {
 TEST_F(EventGate, AWaitLetsOtherEventsRunButNotTheStoppedTick) {
     Client& c = h.c();
     c.dispatch.handlers[5] = WaitingHandler;
-    h.Arrive(ServerFrame(5));
+    h.Arrive(ServerFrame(cmd::kDraw));
     h.Arrive(ServerFrame(8));
     h.timers.At(0.3, [&] { OnWindowMessage(c, WindowMessage{kSysCommand, kScMinimize, 0}); });
     bool minimisedDuringWait = false;
@@ -99,7 +99,7 @@ TEST_F(EventGate, AWaitLetsOtherEventsRunButNotTheStoppedTick) {
 TEST_F(EventGate, AnEndedClientIgnoresEveryEvent) {
     Client& c = h.c();
     c.terminated = true;
-    h.Arrive(ServerFrame(5));
+    h.Arrive(ServerFrame(cmd::kDraw));
     OnWindowMessage(c, WindowMessage{kSysCommand, kScMinimize, 0});
     EXPECT_FALSE(FrameAvailable(c));
     EXPECT_FALSE(c.scene.table.minimized);

@@ -9,6 +9,7 @@
 #include "app/json_writer.hpp"
 #include "app/state_snapshot.hpp"
 #include "fakes.hpp"
+#include "json_reader.hpp"
 #include "model/atomic_file.hpp"
 #include "net/main_loop.hpp"
 #include "ui/status_area.hpp"
@@ -18,6 +19,8 @@ namespace tarvex {
 namespace {
 
 using testing::Harness;
+using testing::JsonValue;
+using testing::ParseJson;
 using testing::ServerFrame;
 
 TEST(StateSnapshot, NamesTheStateAsTheSystemDoesAndEscapesText) {
@@ -27,27 +30,32 @@ TEST(StateSnapshot, NamesTheStateAsTheSystemDoesAndEscapesText) {
     c.table.Players[1].Name = "a\"b\\<img src=x>";
     SetTilePicture(c, 3, 148);
     AddSystemMessage(c, "第一行");
-    const std::string json = StateSnapshotJson(c);
-    for (const char* key :
-         {"\"seq\":", "\"table\":{\"WildTile\":69", "\"players\":[", "\"Slots\":[[0,0,-1]",
-          "\"window\":{", "\"HorizontalScale\":1", "\"hand\":{\"HandNumber\":0",
-          "\"net\":{\"LoggedIn\":false", "\"EchoPair\":[0,0]", "\"images\":[", "\"picture\":349",
-          "\"elements\":{\"Sysmsg\":[{", "\"lines\":[\"第一行\"]", "\"windows\":{}",
-          "\"dialogs\":[]"}) {
-        EXPECT_NE(json.find(key), std::string::npos) << key;
-    }
-    EXPECT_NE(json.find("\"Name\":\"a\\\"b\\\\<img src=x>\""), std::string::npos);
-    EXPECT_EQ(json.find("MJ_Image"), std::string::npos);  // tiles are under images only
+    // Strict parsing: a key written twice in one object, anywhere, fails here.
+    const JsonValue json = ParseJson(StateSnapshotJson(c));
+    EXPECT_TRUE(json.Has("seq"));
+    EXPECT_EQ(json["table"]["WildTile"].Number(), 0x45);
+    const JsonValue& first = json["players"][0];
+    const JsonValue& slot = first["Slots"][0];
+    EXPECT_EQ(slot[0].Number(), slot_state::kEmpty);
+    EXPECT_EQ(slot[2].Number(), -1);
+    EXPECT_EQ(json["players"][1]["Name"].String(), "a\"b\\<img src=x>");
+    EXPECT_EQ(json["window"]["HorizontalScale"].Number(), 1);
+    EXPECT_EQ(json["hand"]["HandNumber"].Number(), 0);
+    for (const char* key : {"TurnSeconds", "TimeoutCount", "TimeoutLimit"})
+        EXPECT_TRUE(json["hand"].Has(key)) << key;
+    EXPECT_FALSE(json["net"]["LoggedIn"].Bool());
+    EXPECT_EQ(json["net"]["EchoPair"].Array().size(), 2u);
+    EXPECT_EQ(json["images"][3]["picture"].Number(), kTilePictureResourceBase + 148);
+    const JsonValue& elements = json["elements"];
+    EXPECT_EQ(elements["Sysmsg"][0]["lines"][0].String(), "第一行");
+    EXPECT_FALSE(elements.Has("MJ_Image"));  // tiles are under images only
+    EXPECT_TRUE(json["windows"].Object().empty());
+    EXPECT_TRUE(json["dialogs"].Array().empty());
 }
 
-TEST(StateSnapshot, WritesEachKeyOnceAndADebugWriterRefusesARepeat) {
-    Harness h;
-    const std::string json = StateSnapshotJson(h.c());
-    for (const char* key : {"\"TurnSeconds\":", "\"TimeoutCount\":", "\"TimeoutLimit\":"}) {
-        const std::size_t first = json.find(key);
-        ASSERT_NE(first, std::string::npos) << key;
-        EXPECT_EQ(json.find(key, first + 1), std::string::npos) << key << " written twice";
-    }
+TEST(StateSnapshot, AStrictReaderRefusesARepeatedKeyAndADebugWriterNeverWritesOne) {
+    EXPECT_THROW(ParseJson(R"({"a":1,"b":{"a":2},"a":3})"), std::runtime_error);
+    EXPECT_NO_THROW(ParseJson(R"({"a":1,"b":{"a":2}})"));
 #ifdef NDEBUG
     GTEST_SKIP() << "the repeated-key check is a debug build's";
 #else
@@ -70,10 +78,10 @@ TEST(StateSnapshot, IsRewrittenAfterEveryDispatchedFrameAndInput) {
     h.Ticks(3);
     std::string text;
     ASSERT_TRUE(ReadWholeFile(c.snapshotPath, text));
-    EXPECT_EQ(text.rfind("{\"seq\":1,", 0), 0u);
+    EXPECT_EQ(ParseJson(text)["seq"].Number(), 1);
     OnInput(c, InputEvent{.kind = InputKind::Click});
     ASSERT_TRUE(ReadWholeFile(c.snapshotPath, text));
-    EXPECT_EQ(text.rfind("{\"seq\":2,", 0), 0u);
+    EXPECT_EQ(ParseJson(text)["seq"].Number(), 2);
     std::filesystem::remove(path);
 }
 

@@ -157,7 +157,7 @@ TEST_F(HandStart, PrepareNextHandLeavesAPlayedTableReadyForTheNextDeal) {
     Feed(5, 2);
     Feed(15, 2, {0x11, 0x12, 0x13, 0x14}, {0x21, 0x22});
     ResetRings(c());
-    h.Arrive(testing::ServerFrame(5, 1));
+    h.Arrive(testing::ServerFrame(cmd::kDraw, 1));
     PrepareNextHand(c(), true);
     EXPECT_FALSE(FrameAvailable(c())) << "the rings were emptied";
     EXPECT_EQ(c().table.WildTile, -1);
@@ -180,7 +180,7 @@ TEST_F(HandStart, PrepareNextHandLeavesAPlayedTableReadyForTheNextDeal) {
     }
     EXPECT_TRUE(c().hand.TableResetDone);
 
-    h.Arrive(testing::ServerFrame(5, 1));
+    h.Arrive(testing::ServerFrame(cmd::kDraw, 1));
     PrepareNextHand(c(), false);
     EXPECT_TRUE(FrameAvailable(c())) << "only the Start button and the countdown empty the rings";
 }

@@ -165,7 +165,7 @@ TEST(ResultItems, AFifthFrameOfASeatOnlyCounts) {
     SeatResult r;
     r.items[0] = 1;
     h.Deliver(ResultItemFrames(0, r));
-    h.Deliver(testing::ServerFrame(17, 1, {9, 9, 9, 9}));
+    h.Deliver(testing::ServerFrame(cmd::kResultItems, 1, {9, 9, 9, 9}));
     EXPECT_EQ(c.results.ResultItems[0][0], 1);
     EXPECT_EQ(c.results.ResultItems[0][16], 5);
 }

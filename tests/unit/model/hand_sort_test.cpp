@@ -15,7 +15,7 @@ void FillHand(Client& c, int view, const std::vector<TileCode>& tiles) {
     PlayerRecord& r = c.table.Players[view];
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         Slot& s = r.Slots[r.HandStart + i];
-        s.State = 1;
+        s.State = slot_state::kInHand;
         s.Tile = tiles[i];
         s.Image = static_cast<std::int16_t>(100 + i);
     }
@@ -69,7 +69,7 @@ TEST(SortHand, StatesAndImagesStayInTheirSlots) {
     const PlayerRecord& r = h.c().table.Players[0];
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(r.Slots[4 + i].Image, 100 + i);
-        EXPECT_EQ(r.Slots[4 + i].State, 1);
+        EXPECT_EQ(r.Slots[4 + i].State, slot_state::kInHand);
     }
 }
 

@@ -19,7 +19,7 @@ Frame WithPayload(Frame f, const std::vector<std::uint8_t>& bytes,
 }
 
 TEST(FrameCodec, ValuesAreLowBytesExceptInCommand17) {
-    Frame f = ServerFrame(17, 0x24);
+    Frame f = ServerFrame(cmd::kResultItems, 0x24);
     f[8] = 0xFF;
     f[9] = 0xFE;
     f[10] = 0x01;
@@ -59,7 +59,7 @@ TEST(FrameCodec, OutgoingValuesAreBigEndianTwosComplement) {
 TEST(FrameCodec, SplitFrameIsParsedOnlyWhenWholeAndTwoInOneChunkGiveTwo) {
     Harness h;
     Client& c = h.c();
-    const Frame f = ServerFrame(5, 2, {0x21});
+    const Frame f = ServerFrame(cmd::kDraw, 2, {0x21});
     h.Arrive(std::span<const std::uint8_t>(f).first(100));
     EXPECT_FALSE(FrameAvailable(c));
     h.Arrive(std::span<const std::uint8_t>(f).subspan(100, 71));  // odd-sized chunk
@@ -99,9 +99,9 @@ TEST(FrameCodec, EchoPairFollowsTheLatestParsedFrameIntoSentFrames) {
 TEST(FrameCodec, MatchPlayerNamesExtendTheSeatText) {
     Harness h;
     Client& c = h.c();
-    h.Arrive(WithPayload(ServerFrame(3, 4), {'a', 'l', 0, 'x'}));
-    h.Arrive(WithPayload(ServerFrame(3, 4), {'i', 'c', 'e'}));
-    h.Arrive(WithPayload(ServerFrame(3, 1), std::vector<std::uint8_t>(16, 'z')));
+    h.Arrive(WithPayload(ServerFrame(cmd::kMatchPlayer, 4), {'a', 'l', 0, 'x'}));
+    h.Arrive(WithPayload(ServerFrame(cmd::kMatchPlayer, 4), {'i', 'c', 'e'}));
+    h.Arrive(WithPayload(ServerFrame(cmd::kMatchPlayer, 1), std::vector<std::uint8_t>(16, 'z')));
     ParseFrame(c);
     ParseFrame(c);
     ParseFrame(c);
@@ -113,12 +113,12 @@ TEST(FrameCodec, MatchPlayerNamesExtendTheSeatText) {
 TEST(FrameCodec, ChatTextDecodingStopsAtZeroAndTakesTheTrailAt216) {
     Harness h;
     Client& c = h.c();
-    h.Arrive(WithPayload(ServerFrame(19, 2), {'A', 'B'}));
+    h.Arrive(WithPayload(ServerFrame(cmd::kChat, 2), {'A', 'B'}));
     ParseFrame(c);
     EXPECT_EQ(c.frames.ReceivedChatText, "AB");
 
     // 99 ASCII bytes then 你 (GBK C4 E3) with its lead byte at offset 215.
-    Frame f = ServerFrame(19, 2);
+    Frame f = ServerFrame(cmd::kChat, 2);
     for (std::size_t i = 16; i < 215; ++i) f[i] = 'x';
     f[215] = 0xC4;
     f[216] = 0xE3;
@@ -129,7 +129,7 @@ TEST(FrameCodec, ChatTextDecodingStopsAtZeroAndTakesTheTrailAt216) {
 
 TEST(FrameCodec, ChatTextOfAnInvalidPairBecomesAQuestionMark) {
     Harness h;
-    h.Arrive(WithPayload(ServerFrame(19, 2), {'a', 0x81, 0x20, 'b'}));
+    h.Arrive(WithPayload(ServerFrame(cmd::kChat, 2), {'a', 0x81, 0x20, 'b'}));
     ParseFrame(h.c());
     EXPECT_EQ(h.c().frames.ReceivedChatText, "a?b");
 }
@@ -228,7 +228,7 @@ TEST(ReceiveRing, OverflowRestoresTheLobbyAndTerminates) {
 TEST(Rings, ResetDropsWhatBothHold) {
     Harness h;
     Client& c = h.c();
-    h.Arrive(ServerFrame(5));
+    h.Arrive(ServerFrame(cmd::kDraw));
     SendFrame(c, FrameHeader{.command = 2});
     ResetRings(c);
     EXPECT_FALSE(FrameAvailable(c));

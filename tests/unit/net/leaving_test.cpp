@@ -120,7 +120,7 @@ TEST(TableClosed, ShowsTheServersMessageAndLeaves) {
     LogIn(h);
     Client& c = h.c();
     c.table.Players[0].Seat = 2;
-    Frame closed = ServerFrame(22, 1);
+    Frame closed = ServerFrame(cmd::kTableClosed, 1);
     const std::string gbk = c.gbk.Encode("桌子已经关闭");
     std::copy(gbk.begin(), gbk.end(), closed.begin() + 16);
     const std::size_t before = h.socket.Frames().size();
@@ -146,7 +146,7 @@ TEST(TableClosed, OkReturnsToTheLobby) {
     Harness h;
     LogIn(h);
     Client& c = h.c();
-    h.Arrive(ServerFrame(22, 1));
+    h.Arrive(ServerFrame(cmd::kTableClosed, 1));
     h.timers.RunFor(5.0);
     OnInput(c, Click(names::kFrmOtherExit, "imgOK"));
     EXPECT_TRUE(c.scene.table.minimized);
@@ -164,7 +164,7 @@ TEST(LobbyMessages, LeaveRequestDependsOnLoginAndHand) {
     EXPECT_EQ(h.bus.posted.back().second.message, lobby::kLoginPending);
     EXPECT_TRUE(h.socket.connected);
 
-    h.Arrive(ServerFrame(18, 1, {30, 8, 0, 1}));
+    h.Arrive(ServerFrame(cmd::kLogin, 1, {30, 8, 0, 1}));
     h.Ticks(3);
     c.hand.HandInProgress = kSet;
     OnWindowMessage(c, {lobby::kLeaveRequest, 0, 0});
@@ -209,7 +209,7 @@ TEST(LobbyMessages, ReloginAfterLeavingStartsWithEmptyRings) {
     LogIn(h);
     Client& c = h.c();
     // A refusal and half a frame of the old table still wait in the ring when the lobby says go.
-    const Frame stale = ServerFrame(18, 1, {0, 0, 0, 2});
+    const Frame stale = ServerFrame(cmd::kLogin, 1, {0, 0, 0, 2});
     h.Arrive(stale);
     h.Arrive(std::span<const std::uint8_t>(stale.data(), 100));
     OnWindowMessage(c, {lobby::kForcedLeave, 0, 0});

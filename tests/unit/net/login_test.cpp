@@ -88,7 +88,7 @@ TEST(StartUp, CaptionModeTakesTitleAndCaptionFromTheLine) {
     h.Ticks(5);
     EXPECT_EQ(CountPosted(h, lobby::kLeaveRequest), 1u);
     EXPECT_EQ(h.bus.posted.back().first, "Hall 2");
-    h.Arrive(ServerFrame(18, 1, {30, 0x18, 0, 1}));
+    h.Arrive(ServerFrame(cmd::kLogin, 1, {30, 0x18, 0, 1}));
     h.Ticks(3);
     EXPECT_EQ(h.c().hand.TurnSeconds, 2);
 
@@ -150,7 +150,7 @@ TEST(LoginReply, AcceptedLogsInShowsTheWelcomeAndOpensTheWebPanel) {
     Harness h;
     StartUp(h.c(), kPlayerLine);
     h.Ticks(5);
-    Frame reply = ServerFrame(18, 1, {30, 0x1A, 0, 1});
+    Frame reply = ServerFrame(cmd::kLogin, 1, {30, 0x1A, 0, 1});
     const std::string address = "http://example.test/panel";
     std::copy(address.begin(), address.end(), reply.begin() + 16);
     const std::size_t before = CountPosted(h, lobby::kLeaveRequest);
@@ -190,7 +190,7 @@ TEST(LoginReply, RefusalsTellTheLobbyAndEnd) {
         StartUp(h.c(), kPlayerLine);
         h.Ticks(5);
         const std::size_t relogins = CountPosted(h, lobby::kRelogin);
-        h.Arrive(ServerFrame(18, 1, {0, 0, 0, static_cast<std::int16_t>(c.v3)}));
+        h.Arrive(ServerFrame(cmd::kLogin, 1, {0, 0, 0, static_cast<std::int16_t>(c.v3)}));
         h.Ticks(3);
         EXPECT_EQ(StatusLine(h.c(), 0), c.text);
         EXPECT_EQ(StatusLine(h.c(), 1), "");

@@ -46,7 +46,7 @@ TEST_F(MainLoop, ThreeFramesInOneChunkRunOnThreeConsecutiveTicksStartingTwoTicks
     h.c().dispatch.handlers[5] = Record;
     std::vector<std::uint8_t> chunk;
     for (std::int16_t v : {1, 2, 3}) {
-        const Frame f = ServerFrame(5, 1, {v});
+        const Frame f = ServerFrame(cmd::kDraw, 1, {v});
         chunk.insert(chunk.end(), f.begin(), f.end());
     }
     h.timers.At(0.01, [&] { h.Arrive(chunk); });
@@ -91,7 +91,7 @@ TEST_F(MainLoop, UnhandledCommandsChangeNothing) {
 
 TEST_F(MainLoop, AFailingHandlerTakesTheFatalPathWithTheCommandInTheLog) {
     h.c().dispatch.handlers[7] = Explode;
-    h.Arrive(ServerFrame(7));
+    h.Arrive(ServerFrame(cmd::kClaim));
     h.Ticks(3);
     EXPECT_TRUE(h.process.terminated);
     EXPECT_EQ(h.process.exitCode, 1);
@@ -102,7 +102,7 @@ TEST_F(MainLoop, AFailingHandlerTakesTheFatalPathWithTheCommandInTheLog) {
     EXPECT_EQ(h.bus.posted[0].second.wParam, kScRestore);
     // Nothing runs after the end, and the tick does not start itself again.
     EXPECT_FALSE(h.timers.IsActive(TimerId::Bong));
-    h.Arrive(ServerFrame(7));
+    h.Arrive(ServerFrame(cmd::kClaim));
     h.Ticks(5);
     EXPECT_EQ(h.process.logs.size(), 1u);
 }
@@ -199,11 +199,11 @@ TEST_F(MainLoop, AFrameDuringAHandResetsTheLostTicks) {
 
 TEST_F(MainLoop, AHandlerThatHaltsTheTickKeepsItStoppedUntilTheNextConnect) {
     h.c().dispatch.handlers[22] = [](Client& c, const FrameHeader&) { HaltTimerBong(c); };
-    h.Arrive(ServerFrame(22));
+    h.Arrive(ServerFrame(cmd::kTableClosed));
     h.Ticks(5);
     EXPECT_FALSE(h.timers.IsActive(TimerId::Bong));
     // Bytes still accumulate while it is stopped.
-    h.Arrive(ServerFrame(5));
+    h.Arrive(ServerFrame(cmd::kDraw));
     EXPECT_TRUE(FrameAvailable(h.c()));
     StartTimerBong(h.c());
     h.Ticks(3);

@@ -39,7 +39,7 @@ TEST(Proxy, CredentialsThenConnectThenTheLoginFrame) {
     Reply(h, {0x01, 127, 0, 0});
     EXPECT_TRUE(h.c().conn.toProxy);
     Bytes tail{1, 0x1B, 0x58};
-    const Frame welcome = ServerFrame(18, 1, {30, 8, 0, 1});
+    const Frame welcome = ServerFrame(cmd::kLogin, 1, {30, 8, 0, 1});
     tail.insert(tail.end(), welcome.begin(), welcome.end());
     Reply(h, tail);
     EXPECT_FALSE(h.c().conn.toProxy);

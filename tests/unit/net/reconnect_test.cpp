@@ -53,7 +53,7 @@ TEST(Reconnect, DropDuringAHandRetriesAt4sThenEvery3sWithTheEchoPair) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&frames[0][16]), 5), "alice");
     EXPECT_EQ(StatusLine(h.c(), 0), "正在重新连接服务器...");
 
-    h.Arrive(ServerFrame(29, 1, {0, 0, 0, 1}));
+    h.Arrive(ServerFrame(cmd::kReconnectReply, 1, {0, 0, 0, 1}));
     h.Ticks(3);
     EXPECT_TRUE(h.c().net.LoggedIn);
     EXPECT_TRUE(h.c().net.Reconnected);
@@ -88,7 +88,7 @@ TEST(Reconnect, SixteenFailedAttemptsEndWithTheFailureMessage) {
 TEST(Reconnect, RefusedReconnectEndsTheClient) {
     Harness h;
     InAHand(h);
-    h.Arrive(ServerFrame(29, 1, {0, 0, 0, 0}));
+    h.Arrive(ServerFrame(cmd::kReconnectReply, 1, {0, 0, 0, 0}));
     h.Ticks(3);
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].second, "重连服务器失败，退出后请重新入座！");

@@ -14,7 +14,7 @@ namespace {
 
 Frame Seating(Client& c, std::uint8_t seat, const std::string& login, const std::string& nick,
               std::uint64_t balance = 10000, const std::string& avatar = "m1", bool ready = false) {
-    Frame f = ServerFrame(20, seat);
+    Frame f = ServerFrame(cmd::kSeated, seat);
     const std::string gbk = c.gbk.Encode(nick);
     std::memcpy(&f[16], gbk.data(), std::min<std::size_t>(gbk.size(), 32));
     std::memcpy(&f[48], avatar.data(), avatar.size());
@@ -116,7 +116,7 @@ TEST(SeatStatus, APlayerQuits) {
     Table t;
     Client& c = t.h.c();
     const std::size_t before = t.h.socket.Frames().size();
-    t.h.Arrive(ServerFrame(16, 0b1011, {0, 0, 0, 1}));  // seat bit 4 (view 2) quit
+    t.h.Arrive(ServerFrame(cmd::kSeatStatus, 0b1011, {0, 0, 0, 1}));  // seat bit 4 (view 2) quit
     t.h.timers.RunFor(5.0);
     EXPECT_EQ(StatusLine(c, 0), "C退出了游戏！ 13:5:9");
     EXPECT_EQ(Label(c, "Nid", 2), "");
@@ -144,7 +144,7 @@ TEST(SeatStatus, OutOfMoneyTexts) {
     for (const Case& k : cases) {
         Table t;
         Client& c = t.h.c();
-        t.h.Arrive(ServerFrame(16, k.mayStay, {0, 0, 0, 3}));
+        t.h.Arrive(ServerFrame(cmd::kSeatStatus, k.mayStay, {0, 0, 0, 3}));
         t.h.timers.RunFor(5.0);
         EXPECT_EQ(StatusLine(c, 0), k.status);
         EXPECT_EQ(OtherExitDialog(c).At("Label1").text, k.dialog);
@@ -155,13 +155,13 @@ TEST(SeatStatus, OutOfMoneyTexts) {
 TEST(SeatStatus, RoundCompleteAndDealer) {
     Table t;
     Client& c = t.h.c();
-    t.h.Arrive(ServerFrame(16, 0, {0, 1, 0, 0}));
+    t.h.Arrive(ServerFrame(cmd::kSeatStatus, 0, {0, 1, 0, 0}));
     t.h.Ticks(3);
     EXPECT_FALSE(c.buttons.RoundComplete);
-    t.h.Arrive(ServerFrame(16, 0, {0, 0, 0, 0}));
+    t.h.Arrive(ServerFrame(cmd::kSeatStatus, 0, {0, 0, 0, 0}));
     t.h.Ticks(3);
     EXPECT_TRUE(c.buttons.RoundComplete);
-    t.h.Arrive(ServerFrame(16, 4, {0, 0, 0, 2}));
+    t.h.Arrive(ServerFrame(cmd::kSeatStatus, 4, {0, 0, 0, 2}));
     t.h.Ticks(3);
     EXPECT_EQ(Label(c, "Zhuang", 0), "南");
     EXPECT_TRUE(c.table.Players[2].IsDealer);
@@ -171,7 +171,7 @@ TEST(SeatStatus, RoundCompleteAndDealer) {
 TEST(PlayerLeft, ClearsTheSeatOrEndsTheClientForOurOwnName) {
     Table t;
     Client& c = t.h.c();
-    Frame left = ServerFrame(21, 0);
+    Frame left = ServerFrame(cmd::kPlayerLeft, 0);
     std::memcpy(&left[16], "dave", 4);
     t.h.Arrive(left);
     t.h.Ticks(3);

@@ -38,7 +38,7 @@ TEST_F(Claims, APungByTheOppositeSeatAfterTheResetTakesSlotsTwoToFour) {
     EXPECT_EQ(r.HandStart, 7);
     EXPECT_EQ(r.HandCount, 11);
     for (int s = 2; s <= 4; ++s) {
-        EXPECT_EQ(r.Slots[static_cast<std::size_t>(s)].State, 3);
+        EXPECT_EQ(r.Slots[static_cast<std::size_t>(s)].State, slot_state::kPung);
         EXPECT_EQ(r.Slots[static_cast<std::size_t>(s)].Tile, 0x85);
     }
     EXPECT_EQ(r.Slots[2].Image, kFirstImageOfView[2]);
@@ -176,7 +176,7 @@ TEST_F(Claims, TheLocalPungAnswerAndItsConfirmationLeaveTheHandClosedUp) {
     EXPECT_EQ(r.Slots[2].Image, kFirstImageOfView[0] + 2);
     EXPECT_EQ(r.Slots[3].Image, kMiddleDiscardImage);
     for (int s = 1; s <= 3; ++s) {
-        EXPECT_EQ(r.Slots[static_cast<std::size_t>(s)].State, 3);
+        EXPECT_EQ(r.Slots[static_cast<std::size_t>(s)].State, slot_state::kPung);
         EXPECT_EQ(Picture(r.Slots[static_cast<std::size_t>(s)].Image), PictureIndex(0x85, 0));
     }
     EXPECT_DOUBLE_EQ(Img(kMiddleDiscardImage).left, r.HandX + 4 * 43);
@@ -204,7 +204,7 @@ TEST_F(Claims, LocalConcealedKongShowsBacksAndItsFourthTileFaceUp) {
     EXPECT_EQ(HandTiles(0),
               (std::vector<TileCode>{0x81, 0x43, 0x47, 0x21, 0x22, 0x23, 0x11, 0x12, 0x13, 0x14}));
     for (int s = 1; s <= 3; ++s) {
-        EXPECT_EQ(r.Slots[static_cast<std::size_t>(s)].State, 5);
+        EXPECT_EQ(r.Slots[static_cast<std::size_t>(s)].State, slot_state::kConcealedKong);
         EXPECT_EQ(Picture(r.Slots[static_cast<std::size_t>(s)].Image), 8);
     }
     const int fourth = kFirstImageOfView[0] + 4;
