@@ -135,6 +135,7 @@ void WriteNet(JsonWriter& j, const Client& c) {
         .EndArray();
     j.Field("SeatedCount", I{c.net.SeatedCount});
     j.Field("Reconnected", c.net.Reconnected);
+    j.Field("ReconnectAttempts", c.conn.reconnect.ReconnectAttempts);
     j.Field("FramesReceived", static_cast<std::int64_t>(c.frames.parsedFrames));
     j.EndObject();
 }

@@ -115,7 +115,8 @@ def reconnect(run):
     server.stop_listening()
     dropped = time.time()
     conn.close()
-    time.sleep(5.0)
+    # The first attempt (at 4 s) meets the closed port; the server listens again after it.
+    run.wait_state(lambda s: s["net"]["ReconnectAttempts"] >= 1, "the first reconnect attempt", timeout=10)
     server.listen()
     conn2 = server.accept(30)
     # Frames queued while the line was down (keep-alive) may come first; the login follows.

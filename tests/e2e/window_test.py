@@ -131,8 +131,11 @@ def history_double_click(run):
     state = run.wait_state(lambda s: s["windows"]["Score"]["visible"], "the result window after the double-click")
     check(state["windows"]["Score"]["elements"]["State"][0]["lines"][0].strip() == "黄  庄",
           "the drawn hand's lines: %s" % state["windows"]["Score"]["elements"]["State"][0]["lines"])
-    # In front: where the two windows overlap, the pointer is over the result window.
-    time.sleep(0.5)
+    # In front: where the two windows overlap, the pointer is over the result window (the window
+    # system restacks a moment after the click).
+    deadline = time.time() + 5
+    while display.window_under(*overlap) != display.window("Score") and time.time() < deadline:
+        time.sleep(0.05)
     check(display.window_under(*overlap) == display.window("Score"),
           "the result window is in front of the history window")
 
