@@ -93,7 +93,7 @@ void ParseFrame(Client& client) {
     FrameState& frames = client.frames;
     frames.ReceiveRing.TakeFrame(frames.CurrentFrame);
     ++frames.parsedFrames;
-    frames.EchoPair = {frames.CurrentFrame[260], frames.CurrentFrame[261]};
+    frames.EchoPair = {frames.CurrentFrame[kEchoOffset], frames.CurrentFrame[kEchoOffset + 1]};
     frames.Header = DecodeHeader(frames.CurrentFrame);
     if (frames.Header.command == cmd::kMatchPlayer) {
         DecodeMatchPlayerName(frames);
@@ -114,8 +114,8 @@ bool SendFrame(Client& client, const FrameHeader& header) {
         }
         frames.OutgoingChatText.clear();
     }
-    frame[260] = frames.EchoPair[0];
-    frame[261] = frames.EchoPair[1];
+    frame[kEchoOffset] = frames.EchoPair[0];
+    frame[kEchoOffset + 1] = frames.EchoPair[1];
     if (!frames.SendRing.Append(frame)) {
         // 127 frames wait unsent; overwriting one would corrupt the stream, so this one is
         // refused and logged instead.
