@@ -6,12 +6,14 @@
 #include "net/leave_dialogs.hpp"
 #include "net/leaving.hpp"
 #include "ui/button_pictures.hpp"
+#include "ui/sound_dialog.hpp"
 #include "ui/scene_names.hpp"
 
 namespace tarvex {
 
 void HandleInput(Client& client, const InputEvent& event) {
     if (HandleLeaveDialogInput(client, event)) return;
+    if (HandleSoundDialogInput(client, event)) return;
     if (event.window == names::kTable) {
         if (event.kind == InputKind::WindowClose) {
             CloseTableWindow(client);

@@ -15,6 +15,7 @@
 #include "ui/picture_tables.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/sound/sound_session.hpp"
+#include "ui/sound_dialog.hpp"
 #include "ui/status_area.hpp"
 #include "ui/window_layout.hpp"
 #include "video/video_session.hpp"
@@ -73,6 +74,7 @@ bool StartUp(Client& client, const std::string& commandLine) {
     EnsureSeatElements(client);
     BuildLeaveDialogs(client);
     StartChat(client);
+    BuildSoundDialog(client);
     client.hand.HandNumber = -1;
     client.table.LastDiscardImage = -1;
 

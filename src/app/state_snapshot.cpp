@@ -4,6 +4,7 @@
 #include "core/client.hpp"
 #include "model/atomic_file.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/sound/voices.hpp"
 
 namespace tarvex {
 namespace {
@@ -140,6 +141,23 @@ void WriteNet(JsonWriter& j, const Client& c) {
     j.EndObject();
 }
 
+// The sound flags, each seat's voice prefix (the file name of its clips up to the suffix) and
+// the settings dialog's marked rows.
+void WriteSound(JsonWriter& j, const Client& c) {
+    j.Key("sound").BeginObject();
+    j.Field("MusicOn", I{c.sound.MusicOn});
+    j.Field("SystemSoundOn", I{c.sound.SystemSoundOn});
+    j.Field("SoundOn", I{c.sound.SoundOn});
+    j.Field("VoiceDirectory", c.sound.VoiceDirectory);
+    j.Key("voices").BeginArray();
+    for (int v = 0; v < kViewCount; ++v) j.Value(VoicePrefix(c, v));
+    j.EndArray();
+    j.Key("ChangedRows").BeginArray();
+    for (Flag16 changed : c.soundDialog.ChangedRows) j.Value(I{changed});
+    j.EndArray();
+    j.EndObject();
+}
+
 // The restore's progress; what it rebuilt is in the table, players and images.
 void WriteRestore(JsonWriter& j, const RestoreState& r) {
     j.Key("restore").BeginObject();
@@ -254,6 +272,7 @@ std::string StateSnapshotJson(const Client& c) {
     WriteProfiles(j, c);
     WriteRestore(j, c.turn.restore);
     WriteChat(j, c.chat);
+    WriteSound(j, c);
     WriteImages(j, c.scene.table);
     WriteElements(j, c.scene.table, true);
     WriteFloating(j, c.scene);

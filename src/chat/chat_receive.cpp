@@ -5,7 +5,7 @@
 #include "core/client.hpp"
 #include "model/atomic_file.hpp"
 #include "model/tile.hpp"
-#include "ui/sound/sound_hooks.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {
@@ -46,14 +46,10 @@ void ShowPhrase(Client& client, int view, const FrameHeader& header) {
         ShowBubble(client, view, PlainChatText(phrase));
         client.frame.focusChat = true;
     }
-    PlayVoice(client, view, PhraseClip(list, number));
+    PlayPhraseClip(client, view, list, number);
 }
 
 }  // namespace
-
-std::string PhraseClip(int list, int number) {
-    return "00" + std::to_string(list) + "0" + std::to_string(number) + ".wav";
-}
 
 std::string PlainChatText(std::string_view text) {
     std::string out;

@@ -29,7 +29,5 @@ std::vector<std::string> WrapForHistory(std::string_view text);
 // Control characters become spaces and direction marks are dropped, so no line can reorder or
 // break what is shown around it.
 std::string PlainChatText(std::string_view text);
-// The clip of a quick phrase: "0010" or "0020" (list 1 or 2), the phrase number, ".wav".
-std::string PhraseClip(int list, int number);
 
 }  // namespace tarvex

@@ -29,7 +29,8 @@
 #include "ui/layout_state.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/scene.hpp"
-#include "ui/sound/sound_hooks.hpp"
+#include "ui/sound/sound_state.hpp"
+#include "ui/sound_dialog.hpp"
 #include "ui/web_panel.hpp"
 #include "ui/window_frame.hpp"
 
@@ -57,6 +58,8 @@ struct Client {
     RestoredHandHeader restoredHeader;  // kept from command 41 for the observer's set-up
     SoundFlags sound;
     ChatState chat;
+    SoundState sound;
+    SoundDialogState soundDialog;
     OfferState offer;
     ClaimState claims;
     LayoutState layout;

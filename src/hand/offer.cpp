@@ -9,17 +9,12 @@
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/scene_names.hpp"
-#include "ui/sound/sound_hooks.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 
 namespace tarvex {
 namespace {
-
-// The local player's own clips, spoken at the button.
-constexpr std::string_view kChowClip = "01.wav";
-constexpr std::string_view kPungClip = "02.wav";
-constexpr std::string_view kWinClip = "09.wav";
 
 constexpr int kOfferBits[op::kCount] = {0x04, 0x08, 0x70, 0x80, 0x01};
 constexpr int kConcealedKongBit = 0x20;
@@ -96,13 +91,13 @@ bool RunButton(Client& client, int button) {
         case op::kChow:
             in.MayDiscard = kClear;
             HideButtons(client, {1, 2, 3, 4});
-            PlayVoice(client, 0, kChowClip);
+            PlaySeatClip(client, 0, clip::kChow);
             RunChowChoice(client, discard);
             return true;
         case op::kPung:
             in.MayDiscard = kClear;
             HideAllButtons(client);
-            PlayVoice(client, 0, kPungClip);
+            PlaySeatClip(client, 0, clip::kPung);
             AnswerPung(client, discard);
             return true;
         case op::kKong:
@@ -116,7 +111,7 @@ bool RunButton(Client& client, int button) {
             in.MayDiscard = kClear;
             if (client.offer.WinMode == 1) {
                 SendWinAnswer(client);
-                PlayVoice(client, 0, kWinClip);
+                PlaySeatClip(client, 0, clip::kWin);
                 HideAllButtons(client);
                 return true;
             }
@@ -233,7 +228,7 @@ void AnswerWinConfirmation(Client& client, std::uint8_t answer) {
     offer.winDialogState = kWinDialogIdle;
     if (answer == kWinConfirmOk) {
         SendWinAnswer(client);
-        PlayVoice(client, 0, kWinClip);
+        PlaySeatClip(client, 0, clip::kWin);
         HideAllButtons(client);
         FinishAnswer(client, op::kWin);
     } else if (answer == kWinCancel && offer.WinMode == 3) {

@@ -10,7 +10,7 @@
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/scene_names.hpp"
-#include "ui/sound/sound_hooks.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
 

@@ -11,7 +11,7 @@
 #include "turn/discards.hpp"
 #include "ui/layers.hpp"
 #include "ui/scene_names.hpp"
-#include "ui/sound/sound_hooks.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/window_frame.hpp"
 
 namespace tarvex {

@@ -11,7 +11,7 @@
 #include "ui/layers.hpp"
 #include "ui/picture_catalogue.hpp"
 #include "ui/scene_names.hpp"
-#include "ui/sound/sound_hooks.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 
@@ -427,19 +427,19 @@ ClaimWord ClaimWordOf(int type, TileCode tile, TileCode wildTile) {
     };
     switch (type) {
         case claim::kChow:
-            return word(0, "01.wav");
+            return word(0, clip::kChow);
         case claim::kPung:
-            return word(1, "02.wav");
+            return word(1, clip::kPung);
         case claim::kExposedKong:
-            return word(2, "03.wav");
+            return word(2, clip::kKong);
         case claim::kConcealedKong:
-            return word(3, "03.wav");
+            return word(3, clip::kKong);
         case claim::kOneTileKong:
-            if (SameTile(tile, kRedDragon)) return word(4, "04.wav");
-            if (SameTile(tile, wildTile)) return word(5, "05.wav");
-            return word(6, "03.wav");
+            if (SameTile(tile, kRedDragon)) return word(4, clip::kRedDragonKong);
+            if (SameTile(tile, wildTile)) return word(5, clip::kWildKong);
+            return word(6, clip::kKong);
         case claim::kWin:
-            return word(7, "09.wav");
+            return word(7, clip::kWin);
         default:
             return ClaimWord{};
     }
@@ -462,11 +462,11 @@ void HandleClaim(Client& client, std::uint8_t seatBit, int type, std::array<Tile
     if (word.picture != 0) {
         if (view != 0) {
             ShowClaimWord(client, view, word);
-            PlayVoice(client, view, word.clip);
+            PlaySeatClip(client, view, word.clip);
             ArmSlot(client, TickSlotId::WordPicture);
         } else if (type >= claim::kExposedKong) {
             // The local chow and pung buttons have spoken already.
-            PlayVoice(client, 0, word.clip);
+            PlaySeatClip(client, 0, word.clip);
         }
     }
     ApplyClaim(client, view, type, tiles, false);
@@ -478,7 +478,7 @@ void ObserverClaim(Client& client, std::uint8_t seatBit, int type, std::array<Ti
     const ClaimWord word = ClaimWordOf(type, tiles[2], client.table.WildTile);
     if (word.picture != 0 && client.turn.TableRestored) {
         ShowClaimWord(client, view, word);
-        PlayVoice(client, view, word.clip);
+        PlaySeatClip(client, view, word.clip);
         PauseSeconds(client, kObserverWordSeconds);
         HideWordPictures(client);
     }

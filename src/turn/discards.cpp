@@ -9,7 +9,7 @@
 #include "net/frame_codec.hpp"
 #include "turn/discard_row.hpp"
 #include "turn/draws.hpp"
-#include "ui/sound/sound_hooks.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
@@ -36,7 +36,7 @@ int NoteDiscard(Client& client, const FrameHeader& header) {
     t.LastDiscardTile = tile;
     const int view = ViewOfSeatByte(client, header.seat);
     t.LastDiscarderView = static_cast<std::uint8_t>(view);
-    PlayVoice(client, view, TileClip(tile));
+    PlayTileClip(client, view, tile);
     return view;
 }
 

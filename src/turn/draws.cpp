@@ -7,7 +7,7 @@
 #include "core/pacing.hpp"
 #include "turn/discard_row.hpp"
 #include "turn/wild_tile.hpp"
-#include "ui/sound/sound_hooks.hpp"
+#include "ui/sound/sound_session.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"

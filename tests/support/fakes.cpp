@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "net/frame_codec.hpp"
+#include "ui/sound/sound_channels.hpp"
+#include "ui/sound/sound_session.hpp"
 
 namespace tarvex::testing {
 
@@ -100,6 +102,49 @@ DialogAnswer FakeDialogs::MessageBox(const std::string& title, const std::string
     return buttons == DialogButtons::YesNo ? DialogAnswer::Yes : DialogAnswer::Ok;
 }
 
+namespace {
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool FakeSound::Open() {
+    played.emplace_back("open");
+    return opens;
+}
+
+bool FakeSound::PlayMain(const std::string& path, bool looped) {
+    paths.push_back(path);
+    played.push_back("main " + BaseName(path) + (looped ? " loop" : ""));
+    return true;
+}
+
+bool FakeSound::StopMain() {
+    played.emplace_back("stop");
+    return !stopFails;
+}
+
+bool FakeSound::SetMainVolume(int level) {
+    volumes.push_back(level);
+    return !volumeFails;
+}
+
+void FakeSound::PlayVoice(int channel, const std::string& path) {
+    paths.push_back(path);
+    played.push_back("voice " + std::to_string(channel) + " " + BaseName(path));
+}
+
+std::vector<std::string> FakeSound::MainPlays() const {
+    std::vector<std::string> out;
+    for (const std::string& p : played) {
+        if (p.starts_with("main ")) out.push_back(p.substr(5));
+    }
+    return out;
+}
+
 Harness::Harness() {
     Ports ports;
     ports.socket = &socket;
@@ -114,6 +159,24 @@ Harness::Harness() {
     ports.shell = &shell;
     client = std::make_unique<Client>(ports);
     timers.Attach(client.get());
+    // The sound table and an open output, as after start-up; the tune's start is not recorded.
+    BuildSoundTable(*client);
+    OpenSound(*client);
+    sound.played.clear();
+}
+
+void GiveSeatsVoices(Client& client) {
+    for (int v = 0; v < kViewCount; ++v) {
+        SeatProfile& p = client.profiles[static_cast<std::size_t>(v)];
+        p.Sex = 1;
+        p.VoicePart1 = "27";
+        p.VoicePart2 = std::to_string(10 * (v + 1));
+        p.VoiceNumber = 3;
+    }
+}
+
+std::string SeatClip(int view, const std::string& suffix) {
+    return "main v27" + std::to_string(10 * (view + 1)) + "13" + suffix;
 }
 
 Frame ServerFrame(int command, std::uint8_t seat, std::array<std::int16_t, 4> values,

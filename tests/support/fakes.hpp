@@ -137,14 +137,26 @@ class FakeRandom : public Random {
     std::vector<int> asked;  // the n of every draw
 };
 
-// Records every sound asked for, in order: "effect 3", "voice 2 45.wav".
+// Records every call of the sound output, in order, files by their base name: "open",
+// "main dapai.wav", "main majiang.wav loop", "stop", "voice 2 v2730020011.wav". Volumes go to
+// `volumes`, whole paths to `paths`. Each kind of failure can be switched on.
 class FakeSound : public SoundOutput {
   public:
-    void PlayEffect(int number) override { played.push_back("effect " + std::to_string(number)); }
-    void PlayVoice(int view, const std::string& clip) override {
-        played.push_back("voice " + std::to_string(view) + " " + clip);
-    }
+    bool Open() override;
+    bool PlayMain(const std::string& path, bool looped) override;
+    bool StopMain() override;
+    bool SetMainVolume(int level) override;
+    void PlayVoice(int channel, const std::string& path) override;
+
+    // The base names of the main channel's plays, in order.
+    std::vector<std::string> MainPlays() const;
+
+    bool opens = true;
+    bool stopFails = false;
+    bool volumeFails = false;
     std::vector<std::string> played;
+    std::vector<std::string> paths;
+    std::vector<int> volumes;
 };
 
 class FakeShell : public Shell {
@@ -191,6 +203,11 @@ struct Harness {
     // Runs n ticks of 50 ms of virtual time.
     void Ticks(int n) { timers.RunFor(n * 0.05); }
 };
+
+// Gives view v a man's voice with voice part 2 "10", "20", "30", "40" for v = 0..3, so that a
+// clip names its speaker; SeatClip is what the fake records for view's clip with that suffix.
+void GiveSeatsVoices(Client& client);
+std::string SeatClip(int view, const std::string& suffix);
 
 // A frame as the server would send it.
 Frame ServerFrame(int command, std::uint8_t seat = 1, std::array<std::int16_t, 4> values = {},

@@ -32,6 +32,7 @@ class HandFixture : public ::testing::Test {
             c.table.Players[static_cast<std::size_t>(v)].Seat =
                 kSeatOfView[static_cast<std::size_t>(v)];
         BuildPictureTables(c);
+        GiveSeatsVoices(c);
         ResetTileSteps(c);
         ResetRowOrigins(c);
         for (int v = 0; v < kViewCount; ++v)

@@ -27,6 +27,7 @@ class TableTest : public ::testing::Test {
         for (int v = 0; v < 4; ++v) c().table.Players[v].Seat = kSeatOfView[v];
         c().table.ReplySent = kSet;
         BuildPictureTables(c());
+        GiveSeatsVoices(c());
         ClearTable(c());
         // Dice 1, 1, 1, 1 with the dealer at view 0.
         c().table.WallFront = 110;

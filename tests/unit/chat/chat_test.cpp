@@ -346,7 +346,7 @@ TEST_F(Chat, PhraseFromAMinimisedTableIsSpokenButShowsNoBubble) {
     c().chat.MatchStarted = kSet;
     c().scene.table.minimized = true;
     Receive(2, "Bob说道: 打得好", {2, 0, 0, 3});
-    EXPECT_EQ(h.sound.played, (std::vector<std::string>{"voice 2 00203.wav"}));
+    EXPECT_EQ(h.sound.played, (std::vector<std::string>{"voice 2 v0000203.wav"}));
     const SceneWindow* bubble = c().scene.FindFloating("speak2");
     EXPECT_TRUE(bubble == nullptr || !bubble->visible);
     EXPECT_EQ(History().back(), "Bob说道: 打得好");
@@ -368,7 +368,7 @@ TEST_F(Chat, PhraseFromAMinimisedTableIsSpokenButShowsNoBubble) {
     c().chat.MatchStarted = kSet;
     Receive(1, "Ann说道: ?", {1, 0, 0, 9});
     EXPECT_EQ(c().scene.FindFloating("speak1"), nullptr);
-    EXPECT_EQ(h.sound.played.back(), "voice 1 00109.wav");
+    EXPECT_EQ(h.sound.played.back(), "voice 1 v0000109.wav");
 }
 
 TEST_F(Chat, BubbleFadesInHoldsAndFadesOutOnItsTimer) {

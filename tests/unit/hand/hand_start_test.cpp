@@ -61,7 +61,7 @@ TEST_F(HandStart, ANewHandBuildsTheWallThrowsTheDiceAndTellsTheLobby) {
     EXPECT_FALSE(c().scene.table.At("Sai_Image", 0).visible);
     EXPECT_TRUE(c().scene.table.At("ZhiNan").visible);
     EXPECT_TRUE(c().scene.table.At("Host").visible);
-    EXPECT_EQ(h.sound.played, (std::vector<std::string>{"effect 4", "effect 5"}));
+    EXPECT_EQ(h.sound.played, (std::vector<std::string>{"main xipai.wav", "main zhise.wav"}));
     ASSERT_EQ(h.bus.posted.size(), 1u);
     EXPECT_EQ(h.bus.posted[0].second.message, kWallBuiltMessage);
     EXPECT_EQ(c().hand.HandNumber, 1);
@@ -130,7 +130,7 @@ TEST_F(HandStart, TheSeatDrawTurnsUpOurWindForHalfASecondAndShowsTheCompass) {
     EXPECT_EQ(P(0).Seat, 1);
     EXPECT_TRUE(c().scene.table.At("ZhiNan").visible);
     EXPECT_EQ(c().scene.table.At("ZhiNan").picture, 127);
-    EXPECT_EQ(h.sound.played, (std::vector<std::string>{"effect 3"}));
+    EXPECT_EQ(h.sound.played, (std::vector<std::string>{"main qupai.wav"}));
 }
 
 TEST_F(HandStart, TheRestoredHandHeaderPreparesTheTableAndKeepsTheDealerForTheObserver) {

@@ -11,6 +11,7 @@ namespace tarvex {
 namespace {
 
 using testing::HandFixture;
+using testing::SeatClip;
 
 class Offer : public HandFixture {
   protected:
@@ -124,7 +125,7 @@ TEST_F(Offer, ConfirmingTheWinSendsItAndLeavesReplySentOpen) {
     EXPECT_EQ(c().input.InputPhase, phase::kAnswered);
     EXPECT_FALSE(SlotOf(c(), TickSlotId::TurnCountdown).armed);
     ASSERT_FALSE(h.sound.played.empty());
-    EXPECT_EQ(h.sound.played.back(), "voice 0 09.wav");
+    EXPECT_EQ(h.sound.played.back(), SeatClip(0, "09.wav"));
 }
 
 TEST_F(Offer, WinWithoutConfirmationAnswersAtOnce) {
@@ -231,7 +232,7 @@ TEST_F(Offer, ASingleChowOptionIsAnsweredWithoutAChoice) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].value, (std::array<std::int16_t, 4>{4, 0x2022, 0x2023, 0x2021}));
     for (int k = 0; k < 6; ++k) EXPECT_FALSE(El("Chi", k).visible);
-    EXPECT_EQ(h.sound.played.back(), "voice 0 01.wav");
+    EXPECT_EQ(h.sound.played.back(), SeatClip(0, "01.wav"));
 }
 
 TEST_F(Offer, TheWildTileKongIsSentAtOnce) {

@@ -94,7 +94,7 @@ TEST_F(TableInput, TheCountdownShowsEachSecondTurnsRedBelowSixAndActsAfterZero) 
     Seconds(2.0);
     EXPECT_EQ(El("Number").text, "5");
     EXPECT_EQ(El("Number").colour, kCountdownRed);
-    EXPECT_EQ(h.sound.played.back(), "effect 6");
+    EXPECT_EQ(h.sound.played.back(), "main tishi.wav");
     Seconds(5.0);
     EXPECT_EQ(El("Number").text, "0");
     EXPECT_EQ(c().input.InputPhase, phase::kOfferOpen);

@@ -10,6 +10,7 @@ namespace tarvex {
 namespace {
 
 using testing::HandFixture;
+using testing::SeatClip;
 using testing::kFirstImageOfView;
 using testing::kMiddleDiscardImage;
 
@@ -57,7 +58,7 @@ TEST_F(Claims, APungByTheOppositeSeatAfterTheResetTakesSlotsTwoToFour) {
     EXPECT_TRUE(El("Words").visible);
     EXPECT_EQ(El("Words").picture, 184);
     EXPECT_TRUE(El("Speak", 2).visible);
-    EXPECT_EQ(h.sound.played.back(), "voice 2 02.wav");
+    EXPECT_EQ(h.sound.played.back(), SeatClip(2, "02.wav"));
 }
 
 TEST_F(Claims, TheClaimWordHidesAfterFortyTicks) {
@@ -124,14 +125,14 @@ TEST_F(Claims, RedDragonThenWildKongsFillTheirPiles) {
     EXPECT_EQ(Picture(first), PictureIndex(0x15, 3));
     EXPECT_TRUE(Img(first).visible);
     EXPECT_EQ(El("Words").picture, 187);
-    EXPECT_EQ(h.sound.played.back(), "voice 3 04.wav");
+    EXPECT_EQ(h.sound.played.back(), SeatClip(3, "04.wav"));
 
     Claim(3, claim::kOneTileKong, 0, 0, 0x45);
     const int wild = kFirstImageOfView[3] + 12;
     EXPECT_EQ(c().table.SetAsideImages[4][3], wild);
     EXPECT_EQ(P(3).WildKongs, 1);
     EXPECT_EQ(El("Words").picture, 188);
-    EXPECT_EQ(h.sound.played.back(), "voice 3 05.wav");
+    EXPECT_EQ(h.sound.played.back(), SeatClip(3, "05.wav"));
 
     Claim(3, claim::kOneTileKong, 0, 0, 0x15);
     const int second = kFirstImageOfView[3] + 11;
@@ -188,7 +189,7 @@ TEST_F(Claims, TheLocalPungAnswerAndItsConfirmationLeaveTheHandClosedUp) {
     }
     // The local seat speaks for its pung at the button, not again here.
     int pungClips = 0;
-    for (const std::string& s : h.sound.played) pungClips += s == "voice 0 02.wav";
+    for (const std::string& s : h.sound.played) pungClips += s == SeatClip(0, "02.wav");
     EXPECT_EQ(pungClips, 1);
     EXPECT_FALSE(El("Words").visible);
 }
@@ -212,7 +213,7 @@ TEST_F(Claims, LocalConcealedKongShowsBacksAndItsFourthTileFaceUp) {
     EXPECT_EQ(Picture(fourth), PictureIndex(0x41, 0));
     EXPECT_DOUBLE_EQ(Img(fourth).top, r.HandY - 18);
     EXPECT_EQ(c().table.HiddenKongCount, 0);
-    EXPECT_EQ(h.sound.played.back(), "voice 0 03.wav");
+    EXPECT_EQ(h.sound.played.back(), SeatClip(0, "03.wav"));
 }
 
 TEST_F(Claims, ALocalWinOnADiscardPutsItRightOfTheHandAndOnlyTheFirstWinCounts) {
@@ -230,7 +231,7 @@ TEST_F(Claims, ALocalWinOnADiscardPutsItRightOfTheHandAndOnlyTheFirstWinCounts) 
     EXPECT_EQ(score.At("ID", 0).colour, kWinnerLabelColour);
     for (int v = 1; v < 4; ++v)
         EXPECT_EQ(score.At("ID", static_cast<std::size_t>(v)).colour, kLoserLabelColour);
-    EXPECT_EQ(h.sound.played.back(), "voice 0 09.wav");
+    EXPECT_EQ(h.sound.played.back(), SeatClip(0, "09.wav"));
 
     Claim(2, claim::kWin);
     EXPECT_EQ(c().table.WinnerSeat, 0);

@@ -8,6 +8,7 @@
 namespace tarvex {
 namespace {
 
+using testing::SeatClip;
 using testing::TableTest;
 
 class Discards : public TableTest {
@@ -98,7 +99,7 @@ TEST_F(Discards, AnotherSeatsDiscardShowsFaceUpInTheMiddleAndSpeaks) {
     EXPECT_EQ(PictureOf(image), PictureIndex(0x47, 1));
     EXPECT_DOUBLE_EQ(Image(image).left, (1024 - 48) / 2.0);
     EXPECT_DOUBLE_EQ(Image(image).top, (768 - 35) / 2.0);
-    EXPECT_EQ(h.sound.played, (std::vector<std::string>{"effect 2", "voice 1 87.wav"}));
+    EXPECT_EQ(h.sound.played, (std::vector<std::string>{"main dapai.wav", SeatClip(1, "87.wav")}));
 
     c().sound.SoundOn = kClear;
     h.sound.played.clear();
