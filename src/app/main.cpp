@@ -12,6 +12,7 @@
 #include "app/start_up.hpp"
 #include "app/state_snapshot.hpp"
 #include "core/client.hpp"
+#include "platform/posix/sdl_sound_output.hpp"
 #include "platform/qt/input_script.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/qt_shell.hpp"
@@ -47,6 +48,10 @@ int main(int argc, char* argv[]) {
     qt::WindowInbox inbox(link);
     qt::QtRandom random;
     qt::QtShell shell;
+    // The sounds lie in the install tree's games/ folder, the parent of the program's own; the
+    // sound log names them below it.
+    const char* soundLog = std::getenv("TARVEX_SOUND_LOG");
+    posix::SdlSoundOutput sound(soundLog ? soundLog : "", files.ProgramDirectory() + "/..");
 
     Ports ports;
     ports.socket = &socket;
@@ -57,6 +62,7 @@ int main(int argc, char* argv[]) {
     ports.process = &process;
     ports.random = &random;
     ports.shell = &shell;
+    ports.sound = &sound;
 
     auto client = std::make_unique<Client>(ports);
     // The core may ask only for pictures the compiled store really holds.
