@@ -560,7 +560,7 @@ def usage(pid):
 
 def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_hand_end=None,
          frame_gap=90.0, after_accept=None, on_frame=None, reconnects=False, stop_when=None,
-         before_lobby=None):
+         before_lobby=None, client=None, extra_env=None):
     """Plays `hands` hands; returns (mirror, player, tablesim, relay, lobby)."""
     sim = Tablesim(run, "--robot-wait", "0", "--robot-think", "60", *sim_args)
     if before_lobby:
@@ -568,8 +568,9 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
     relay = Relay(sim.port)
     player = Player(run, clicks)
     env_extra = player.env()
+    env_extra.update(extra_env or {})
     lobby = run.lobby("--host", "127.0.0.1", "--port", str(relay.port), *lobby_args, extra_env=env_extra,
-                      client=private_client(run))
+                      client=client or private_client(run))
     relay.accept()
     if after_accept:
         after_accept(sim)

@@ -143,6 +143,8 @@ class Run:
             "TARVEX_STATE_DUMP": self.state,
             "TARVEX_WINDOW_BUS": self.bus,
             "TARVEX_SCREEN": "1024x768",
+            # A working sound output without a sound card, the same on every machine.
+            "SDL_AUDIODRIVER": "dummy",
             # Qt keeps some allocations to the end of the process; leaks are the unit tests' job.
             "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1",
         })
