@@ -2,7 +2,7 @@
 // builds the wall, puts a few tiles into each view's hand, melds and discards, and saves the
 // window as the renderer paints it. "wall" leaves the wall whole; "offer" shows the operation
 // buttons as an offer of pung and pass shows them; "windows" also fills and shows the result and
-// history windows and the exit dialog and saves each beside the table (out-Score.png, ...). With
+// history windows, the exit dialog and the sound settings dialog and saves each beside the table (out-Score.png, ...). With
 // TABLESHOT_HOLD=seconds the windows then stay on screen that long, for a screen capture. Run
 // with QT_QPA_PLATFORM=offscreen when there is no display.
 #include <QApplication>
@@ -22,7 +22,9 @@
 #include "platform/qt/render/table_window.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
+#include "hand/button_bar.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/sound_dialog.hpp"
 #include "ui/status_area.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
@@ -212,6 +214,10 @@ void FillRecordWindows(Client& c) {
     HistoryWindow(c.scene).left =
         c.scene.table.left + c.scene.table.width - HistoryWindow(c.scene).width - 20;
     HistoryWindow(c.scene).top = c.scene.table.top + 250;
+    // The sound settings dialog in its corner, its music switched off (the switch offers 开启).
+    BuildSoundDialog(c);
+    PressSwitch(c, sound_row::kMusic);
+    ToggleSettingsWindow(c);
 }
 
 }  // namespace
@@ -260,7 +266,7 @@ int main(int argc, char* argv[]) {
         return true;
     };
     if (!save(window, out)) return 1;
-    for (const char* name : {"Score", "Hero", "frmExit"}) {
+    for (const char* name : {"Score", "Hero", "frmExit", "VosSet"}) {
         tarvex::qt::FloatingWindow* shown = floating.Find(name);
         if (shown == nullptr) continue;
         QString path = out;
