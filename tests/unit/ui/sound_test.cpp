@@ -2,6 +2,7 @@
 // fake output.
 #include <gtest/gtest.h>
 
+#include "app/state_snapshot.hpp"
 #include "fakes.hpp"
 #include "hand/button_bar.hpp"
 #include "ui/picture_tables.hpp"
@@ -372,6 +373,27 @@ TEST(SoundDialog, APressOnTheBackgroundDragsIt) {
     e.button = kLeftButton;
     EXPECT_TRUE(HandleSoundDialogInput(d.c(), e));
     EXPECT_TRUE(d.W().moveRequested);
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST(SoundSnapshot, ListsTheFlagsAndEverySeatsVoicePrefix) {
+    testing::Harness h;
+    testing::GiveSeatsVoices(h.c());
+    h.c().sound.SystemSoundOn = kClear;
+    h.c().soundDialog.ChangedRows[1] = kSet;
+    const std::string json = StateSnapshotJson(h.c());
+    EXPECT_NE(json.find("\"sound\":{\"MusicOn\":-1,\"SystemSoundOn\":0,\"SoundOn\":-1,"
+                        "\"VoiceDirectory\":\"../common/vorlask/\",\"voices\":["
+                        "\"../common/vorlask/v271013\",\"../common/vorlask/v272013\","
+                        "\"../common/vorlask/v273013\",\"../common/vorlask/v274013\"],"
+                        "\"ChangedRows\":[0,-1,0,0]}"),
+              std::string::npos)
+        << json.substr(json.find("\"sound\""), 300);
 }
 
 }  // namespace
