@@ -6,8 +6,8 @@
 #include "net/leave_dialogs.hpp"
 #include "net/leaving.hpp"
 #include "ui/button_pictures.hpp"
-#include "ui/sound_dialog.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/sound_dialog.hpp"
 
 namespace tarvex {
 

@@ -56,7 +56,6 @@ struct Client {
     SeatingState seating;
     TurnState turn;
     RestoredHandHeader restoredHeader;  // kept from command 41 for the observer's set-up
-    SoundFlags sound;
     ChatState chat;
     SoundState sound;
     SoundDialogState soundDialog;

@@ -40,8 +40,8 @@ SceneWindow& Dialog(Client& client) {
     return client.scene.Floating(names::kVosSet);
 }
 
-Element& Put(SceneWindow& w, const char* family, std::size_t index, std::size_t count,
-             double left, double top, double width, double height) {
+Element& Put(SceneWindow& w, const char* family, std::size_t index, std::size_t count, double left,
+             double top, double width, double height) {
     Element& e = w.AddFamily(family, count).items.at(index);
     e.left = left;
     e.top = top;
@@ -115,8 +115,8 @@ void BuildSoundDialog(Client& client) {
             kSwitchWidth, kSwitchHeight);
         client.soundDialog.ChangedRows[i] = kClear;
         // A new run has every flag on.
-        ShowSwitchPicture(client, row, row == sound_row::kDialect ? kDialectPicture
-                                                                  : kSwitchOffPicture);
+        ShowSwitchPicture(client, row,
+                          row == sound_row::kDialect ? kDialectPicture : kSwitchOffPicture);
     }
     Element& ok = Put(w, names::kImgOK, 0, 1, kOkLeft, kButtonsTop, kButtonWidth, kButtonHeight);
     AssignPicture(client, ok, client.pictures.DialogPictures.at(kOkPicture));

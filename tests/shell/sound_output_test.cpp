@@ -125,9 +125,9 @@ TEST_F(SdlOutput, FourVoiceChannelsPlayAtOnceEightDecibelsDown) {
     ASSERT_TRUE(out.Open());
     ASSERT_TRUE(out.PlayMain(Music("majiang.wav"), true));
     for (int v = 0; v < 4; ++v)
-        out.PlayVoice(v, (root / ("common/vorlask/v27" + std::to_string(10 * (v + 1)) +
-                                  "1300101.wav"))
-                             .string());
+        out.PlayVoice(v,
+                      (root / ("common/vorlask/v27" + std::to_string(10 * (v + 1)) + "1300101.wav"))
+                          .string());
     out.PlayVoice(4, Music("dapai.wav"));  // no such channel: nothing
     for (int v = 0; v < 4; ++v) {
         EXPECT_TRUE(out.VoicePlaying(v)) << v;

@@ -64,6 +64,8 @@ def read_phrases(path):
     current = None
     for raw in text.splitlines():
         line = raw.strip().replace("\0", "")
+        if line.startswith((";", "#")):
+            continue
         if line.startswith("[") and line.endswith("]"):
             current = sections.setdefault(line[1:-1].strip().lower(), {})
         elif current is not None and "=" in line:

@@ -2,9 +2,9 @@
 // builds the wall, puts a few tiles into each view's hand, melds and discards, and saves the
 // window as the renderer paints it. "wall" leaves the wall whole; "offer" shows the operation
 // buttons as an offer of pung and pass shows them; "windows" also fills and shows the result and
-// history windows, the exit dialog and the sound settings dialog and saves each beside the table (out-Score.png, ...). With
-// TABLESHOT_HOLD=seconds the windows then stay on screen that long, for a screen capture. Run
-// with QT_QPA_PLATFORM=offscreen when there is no display.
+// history windows, the exit dialog and the sound settings dialog and saves each beside the table
+// (out-Score.png, ...). With TABLESHOT_HOLD=seconds the windows then stay on screen that long, for
+// a screen capture. Run with QT_QPA_PLATFORM=offscreen when there is no display.
 #include <QApplication>
 #include <QPixmap>
 
@@ -16,13 +16,13 @@
 #include <string>
 
 #include "core/client.hpp"
+#include "hand/button_bar.hpp"
 #include "net/leave_dialogs.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_tables.hpp"
-#include "hand/button_bar.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/sound_dialog.hpp"
 #include "ui/status_area.hpp"

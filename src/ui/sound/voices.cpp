@@ -26,9 +26,8 @@ std::string BesideProgram(const std::string& programDirectory, const char* relat
 template <std::size_t N>
 std::size_t Draw(Client& client, std::array<bool, N>& taken, std::size_t size) {
     const int drawn = client.ports.random ? client.ports.random->Below(static_cast<int>(size)) : 0;
-    std::size_t r = drawn >= 0 && static_cast<std::size_t>(drawn) < size
-                        ? static_cast<std::size_t>(drawn)
-                        : 0;
+    std::size_t r =
+        drawn >= 0 && static_cast<std::size_t>(drawn) < size ? static_cast<std::size_t>(drawn) : 0;
     if (taken[r]) {
         for (std::size_t k = 0; k < size; ++k) {
             if (!taken[k]) {
@@ -54,8 +53,8 @@ std::string MusicFile(const std::string& programDirectory, const std::string& na
 std::string VoicePrefix(const Client& client, int view) {
     if (view < 0 || view >= kViewCount) return {};
     const SeatProfile& p = client.profiles[static_cast<std::size_t>(view)];
-    return client.sound.VoiceDirectory + "v" + p.VoicePart1 + p.VoicePart2 +
-           std::to_string(p.Sex) + std::to_string(p.VoiceNumber);
+    return client.sound.VoiceDirectory + "v" + p.VoicePart1 + p.VoicePart2 + std::to_string(p.Sex) +
+           std::to_string(p.VoiceNumber);
 }
 
 std::string TileClip(TileCode tile) {

@@ -10,9 +10,9 @@ namespace tarvex {
 namespace {
 
 using testing::HandFixture;
-using testing::SeatClip;
 using testing::kFirstImageOfView;
 using testing::kMiddleDiscardImage;
+using testing::SeatClip;
 
 class Claims : public HandFixture {
   protected:

@@ -133,8 +133,7 @@ TEST(SoundPlay, PhrasesGoToTheSpeakersVoiceChannel) {
     PlayPhraseClip(s.c(), 4, 1, 1);  // no such seat
     PlayVoice(s.c(), "x.wav", 4);    // no such channel
     PlayVoice(s.c(), "x.wav", -1);
-    EXPECT_EQ(s.h.sound.played,
-              (Played{"voice 2 v27301300103.wav", "voice 1 v272013002011.wav"}));
+    EXPECT_EQ(s.h.sound.played, (Played{"voice 2 v27301300103.wav", "voice 1 v272013002011.wav"}));
     EXPECT_TRUE(s.h.sound.volumes.empty());  // the voice channels keep their own level
 }
 
