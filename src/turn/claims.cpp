@@ -309,7 +309,8 @@ void ClaimOneTileKong(Client& client, int view, TileCode tile, bool hidden, bool
     if (SameTile(tile, kRedDragon) || SameTile(tile, t.WildTile)) {
         const bool wild = !SameTile(tile, kRedDragon);
         std::int16_t& count = wild ? r.WildKongs : r.RedDragonKongs;
-        t.SetAsideImages.at(static_cast<std::size_t>((wild ? 4 : 0) + count))
+        t.SetAsideImages
+            .at(static_cast<std::size_t>(wild ? 4 : 0) + static_cast<std::size_t>(count))
             .at(static_cast<std::size_t>(view)) = static_cast<std::int16_t>(image);
         SetTilePicture(client, image, picture);
         Place(client, image, SetAsidePosition(client, view, wild, count), size,

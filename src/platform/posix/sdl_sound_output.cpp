@@ -26,7 +26,7 @@ int MixVolume(int attenuationHundredths) {
     return std::clamp(static_cast<int>(std::lround(factor * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
-SdlSoundOutput::SdlSoundOutput(const std::string& logPath, std::string gamesRoot)
+SdlSoundOutput::SdlSoundOutput(const std::string& logPath, const std::string& gamesRoot)
     : gamesRoot_(std::filesystem::path(gamesRoot).lexically_normal().generic_string()) {
     while (gamesRoot_.size() > 1 && gamesRoot_.back() == '/') gamesRoot_.pop_back();
     if (!logPath.empty()) {

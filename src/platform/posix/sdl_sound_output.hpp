@@ -21,7 +21,7 @@ int MixVolume(int attenuationHundredths);
 class SdlSoundOutput : public SoundOutput {
   public:
     // gamesRoot: the install tree's games/ folder; logged files are named below it.
-    SdlSoundOutput(const std::string& logPath, std::string gamesRoot);
+    SdlSoundOutput(const std::string& logPath, const std::string& gamesRoot);
     ~SdlSoundOutput() override;
     SdlSoundOutput(const SdlSoundOutput&) = delete;
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
