@@ -87,7 +87,10 @@ void SdlSoundOutput::Load(int mixChannel, const std::string& path, bool looped,
         logLine += " (missing)";
         return;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The stream is closed here: SDL_mixer 2.6 leaks it when it cannot read the file.
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+    if (stream != nullptr) SDL_RWclose(stream);
     if (chunk == nullptr) {
         logLine += " (unreadable)";
         return;
