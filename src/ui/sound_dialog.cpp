@@ -42,11 +42,7 @@ SceneWindow& Dialog(Client& client) {
 
 Element& Put(SceneWindow& w, const char* family, std::size_t index, std::size_t count, double left,
              double top, double width, double height) {
-    Element& e = w.AddFamily(family, count).items.at(index);
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
+    Element& e = SetRect(w.AddFamily(family, count).items.at(index), left, top, width, height);
     e.visible = true;
     return e;
 }
@@ -133,7 +129,7 @@ void PressSwitch(Client& client, int row) {
 }
 
 void CloseSoundDialog(Client& client, int button) {
-    Dialog(client).visible = false;
+    client.scene.HideFloating(names::kVosSet);
     for (int row = 0; row < sound_row::kCount; ++row) {
         Flag16& changed = client.soundDialog.ChangedRows[static_cast<std::size_t>(row)];
         if (button == kSoundDialogCancel && changed) ToggleRow(client, row);
