@@ -372,7 +372,10 @@ class TraceFollower:
 
 
 def ratio(a, b):
-    return "%.1f×" % (a / b) if b > 0 else "—"
+    if b > 0:
+        return "%.1f×" % (a / b)
+    # Offscreen, a bare window that paints nothing runs no code at all while it idles.
+    return "— (bare window at 0)" if a > 0 else "—"
 
 
 def report(bare, client, hands_wanted, idle_seconds):
@@ -382,12 +385,12 @@ def report(bare, client, hands_wanted, idle_seconds):
     n = len(hands)
     last = "after hand %d" % n
     rows = [
-        ("idle CPU, seated before the match", "%.2f %%" % client["idle_seated"], "%.2f %%" % bare["idle_seated"],
+        ("idle CPU, seated before the match", "%.3f %%" % client["idle_seated"], "%.3f %%" % bare["idle_seated"],
          ratio(client["idle_seated"], bare["idle_seated"])),
     ]
     if "idle_between" in client:
-        rows.append(("idle CPU, between hands 1 and 2", "%.2f %%" % client["idle_between"],
-                     "%.2f %%" % bare["idle_seated"], ratio(client["idle_between"], bare["idle_seated"])))
+        rows.append(("idle CPU, between hands 1 and 2", "%.3f %%" % client["idle_between"],
+                     "%.3f %%" % bare["idle_seated"], ratio(client["idle_between"], bare["idle_seated"])))
     rows += [
         ("peak RSS at start", "%.1f MiB" % client["rss_start"], "%.1f MiB" % bare["rss_start"],
          ratio(client["rss_start"], bare["rss_start"])),
