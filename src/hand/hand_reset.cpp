@@ -74,7 +74,7 @@ void PrepareNextHand(Client& client, bool resetRings) {
     ResetTableVisuals(client);
     ClearTable(client);
     ResetHandState(client);
-    if (resetRings) ResetRings(client);
+    if (resetRings) RewindRings(client);
     client.hand.TableResetDone = kSet;
 }
 

@@ -9,8 +9,8 @@ struct Client;
 void ResetTableVisuals(Client& client);
 // Per-hand records and counters: scores, slots, cursors, results, the winner, the wild tile.
 void ResetHandState(Client& client);
-// ResetTableVisuals, ClearTable, ResetHandState, with resetRings also ResetRings; then
-// TableResetDone.
+// ResetTableVisuals, ClearTable, ResetHandState, with resetRings also RewindRings (the rings back
+// at position 0, nothing received or queued lost); then TableResetDone.
 void PrepareNextHand(Client& client, bool resetRings);
 
 // Start-up: the table with its 136 tile images laid out as an empty wall, then the hand state

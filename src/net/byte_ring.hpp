@@ -36,6 +36,19 @@ class ByteRing {
         read_ = (read_ + kFrameSize) % kRingSize;
     }
     void Reset() { read_ = write_ = 0; }
+    // Moves the unread bytes, a partial frame included, to the start of the ring: the ring is
+    // back at position 0 and nothing already received is lost. The read position is always at a
+    // frame's start, so frames stay aligned to the ring.
+    void Rewind() {
+        std::array<std::uint8_t, kRingSize> unread;
+        const std::size_t count = Unread();
+        const std::size_t first = std::min(count, kRingSize - read_);
+        std::memcpy(unread.data(), bytes_.data() + read_, first);
+        std::memcpy(unread.data() + first, bytes_.data(), count - first);
+        std::memcpy(bytes_.data(), unread.data(), count);
+        read_ = 0;
+        write_ = count;
+    }
     std::uint32_t ReadPosition() const { return static_cast<std::uint32_t>(read_); }
     std::uint32_t WritePosition() const { return static_cast<std::uint32_t>(write_); }
 

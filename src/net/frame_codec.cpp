@@ -143,4 +143,9 @@ void ResetRings(Client& client) {
     client.frames.SendRing.Reset();
 }
 
+void RewindRings(Client& client) {
+    client.frames.ReceiveRing.Rewind();
+    client.frames.SendRing.Rewind();
+}
+
 }  // namespace tarvex

@@ -42,6 +42,10 @@ void ParseFrame(Client& client);
 bool SendFrame(Client& client, const FrameHeader& header);
 Frame TakeOutgoingFrame(Client& client);
 bool OutgoingFramePending(const Client& client);
+// Empties both rings: a new connection starts a new stream.
 void ResetRings(Client& client);
+// Puts both rings back at position 0 between hands, keeping every byte received and every frame
+// queued: the stream goes on, so a frame half received before the reset is whole after it.
+void RewindRings(Client& client);
 
 }  // namespace tarvex

@@ -159,7 +159,9 @@ TEST_F(HandStart, PrepareNextHandLeavesAPlayedTableReadyForTheNextDeal) {
     ResetRings(c());
     h.Arrive(testing::ServerFrame(cmd::kDraw, 1));
     PrepareNextHand(c(), true);
-    EXPECT_FALSE(FrameAvailable(c())) << "the rings were emptied";
+    // The rings are back at their start, but a frame already received is part of the stream.
+    EXPECT_EQ(c().frames.ReceiveRing.ReadPosition(), 0u);
+    ASSERT_TRUE(FrameAvailable(c())) << "a received frame was dropped by the reset";
     EXPECT_EQ(c().table.WildTile, -1);
     EXPECT_EQ(c().table.LastDiscardImage, -1);
     EXPECT_EQ(c().turn.PrevBlinkImage, -1);

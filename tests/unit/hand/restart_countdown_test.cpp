@@ -85,7 +85,7 @@ TEST(RestartCountdown, PreparesTheTableOnlyWhenNotYetPrepared) {
         c.results.HandAmount[2] = 77;  // what the next preparation clears
         c.results.CapKind[1] = 4;
         if (preparedElsewhere) c.hand.TableResetDone = kSet;  // the other three seats were ready
-        // A frame still waiting to go out when the table is prepared is dropped with the rings.
+        // A frame still waiting to go out when the table is prepared goes out after it.
         h.socket.connected = false;
         FrameHeader keepAlive;
         keepAlive.command = 24;
@@ -95,7 +95,7 @@ TEST(RestartCountdown, PreparesTheTableOnlyWhenNotYetPrepared) {
         h.Ticks(5);
         const std::vector<Frame> sent = h.socket.Frames();
         EXPECT_EQ(h.ReadyFramesSent(), 1) << preparedElsewhere;
-        EXPECT_EQ(sent.size(), preparedElsewhere ? 2u : 1u) << preparedElsewhere;
+        EXPECT_EQ(sent.size(), 2u) << preparedElsewhere;
         EXPECT_EQ(c.results.HandAmount[2], preparedElsewhere ? 77 : 0);
         EXPECT_EQ(c.results.CapKind[1], preparedElsewhere ? 4 : 0);
         EXPECT_EQ(c.buttons.StartLocked, kSet) << "ready is sent: Start must not send it again";

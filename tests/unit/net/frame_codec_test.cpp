@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fakes.hpp"
+#include "hand/hand_reset.hpp"
 #include "net/frame_codec.hpp"
 
 namespace tarvex {
@@ -77,6 +78,37 @@ TEST(FrameCodec, SplitFrameIsParsedOnlyWhenWholeAndTwoInOneChunkGiveTwo) {
     ParseFrame(c);
     ASSERT_TRUE(FrameAvailable(c));
     ParseFrame(c);
+    EXPECT_FALSE(FrameAvailable(c));
+}
+
+// Between hands the rings go back to position 0. Bytes already received are part of the stream:
+// a frame cut by the reset is whole afterwards and every later frame is read where it starts.
+TEST(FrameCodec, ARingRewindBetweenHandsKeepsAHalfReceivedFrameAndQueuedFrames) {
+    Harness h;
+    Client& c = h.c();
+    // Somewhere in the ring, past its start and with a wrap to come.
+    for (int k = 0; k < 127; ++k) {
+        h.Arrive(ServerFrame(cmd::kKeepAlive));
+        ParseFrame(c);
+    }
+    const Frame chat = ServerFrame(cmd::kChat, 2);
+    const Frame ready = ServerFrame(cmd::kReady, 3);
+    h.Arrive(std::span<const std::uint8_t>(chat).first(100));
+    SendFrame(c, FrameHeader{.command = cmd::kReady});
+    PrepareNextHand(c, true);
+    EXPECT_EQ(c.frames.ReceiveRing.ReadPosition(), 0u);
+    EXPECT_EQ(c.frames.ReceiveRing.Unread(), 100u);
+    ASSERT_TRUE(OutgoingFramePending(c)) << "the queued ready frame was dropped";
+    EXPECT_EQ(TakeOutgoingFrame(c)[3], cmd::kReady);
+
+    h.Arrive(std::span<const std::uint8_t>(chat).subspan(100));
+    h.Arrive(ready);
+    for (const int expected : {cmd::kChat, cmd::kReady}) {
+        ASSERT_TRUE(FrameAvailable(c));
+        ParseFrame(c);
+        EXPECT_EQ(c.frames.Header.command, expected);
+        EXPECT_EQ(c.frames.CurrentFrame, expected == cmd::kChat ? chat : ready);
+    }
     EXPECT_FALSE(FrameAvailable(c));
 }
 
