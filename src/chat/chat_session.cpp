@@ -64,9 +64,9 @@ bool HandleTableChatInput(Client& client, const InputEvent& event) {
 bool HandleTalkInput(Client& client, const InputEvent& event) {
     SceneWindow& talk = client.scene.Floating(names::kTalk);
     ChatState& chat = client.chat;
-    if (event.kind == InputKind::Click && event.element == names::kLabel1) {
-        talk.visible = false;
-    } else if (event.kind == InputKind::WindowClose) {
+    // The close label, or the window's own close.
+    if ((event.kind == InputKind::Click && event.element == names::kLabel1) ||
+        event.kind == InputKind::WindowClose) {
         talk.visible = false;
     } else if (event.kind == InputKind::KeyDown) {
         if (event.key == kKeyAlt || event.key == kVirtualKeyAlt) {

@@ -293,7 +293,8 @@ void RunKongChoice(Client& client) {
     for (int b : {0, 1, 3, 4}) HideOperationButton(client, b);
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const double left = kChoiceLeft + static_cast<double>(k % 5) * 40;
-        const double top = kKongTop - static_cast<double>(k / 5) * 66;
+        const std::size_t row = k / 5;  // rows of five
+        const double top = kKongTop - static_cast<double>(row) * 66;
         PlaceChoice(client, client.scene.table.At(names::kGang, k), SlotAt(r, candidates[k]).Tile,
                     left, top);
     }

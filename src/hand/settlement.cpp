@@ -94,7 +94,7 @@ void AlignSeparators(Client& client, const int (&ownLines)[4]) {
         std::vector<std::string>& lines = ResultList(client, s).lines;
         const int own = ownLines[s];
         if (own < 1 || own > static_cast<int>(lines.size())) continue;
-        lines.insert(lines.begin() + (own - 1), static_cast<std::size_t>(max - own + 1),
+        lines.insert(lines.begin() + (own - 1), static_cast<std::size_t>(max - own) + 1,
                      std::string());
     }
 }

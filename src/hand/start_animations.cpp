@@ -87,14 +87,14 @@ void RunTableFullAnimation(Client& client, int localSeatNumber) {
 void BuildWallAnimation(Client& client) {
     PlayEffect(client, effect::kShuffle);
     // The first stack of each side, face down; the others copy it one stack at a time.
-    constexpr std::array<std::array<int, 2>, 4> firstStack{
+    constexpr std::array<std::array<int, 2>, 4> kFirstStack{
         {{1, 0}, {35, 34}, {69, 68}, {102, 103}}};
     for (int side = 0; side < 4; ++side) {
-        for (int image : firstStack[static_cast<std::size_t>(side)])
+        for (int image : kFirstStack[static_cast<std::size_t>(side)])
             SetTilePicture(client, image, LyingBack(side));
     }
     for (int i = 1; i <= 16; ++i) {
-        for (const std::array<int, 2>& first : firstStack) {
+        for (const std::array<int, 2>& first : kFirstStack) {
             for (int image : first) {
                 const Element& source = TileImage(client, image);
                 Element& target = TileImage(client, image + 2 * i);

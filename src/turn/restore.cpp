@@ -113,7 +113,8 @@ void PutAside(Client& client, int view, TileCode tile, bool wild, ImageSupply& s
     if (count >= kPileRows) throw std::length_error("restore: more than four set-aside tiles");
     const int image = supply.Take(client.turn.restore.ImagesUsed);
     if (image < 0) return;
-    t.SetAsideImages.at(static_cast<std::size_t>((wild ? kPileRows : 0) + count))
+    t.SetAsideImages
+        .at(static_cast<std::size_t>(wild ? kPileRows : 0) + static_cast<std::size_t>(count))
         .at(static_cast<std::size_t>(view)) = static_cast<std::int16_t>(image);
     SetTilePicture(client, image, PictureIndex(tile, view));
     Place(client, image, SetAsidePosition(client, view, wild, count),

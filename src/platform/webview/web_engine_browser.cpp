@@ -10,7 +10,7 @@
 // The engine's own start-up step, which programs linked with it run before the application
 // object exists; exported by QtWebEngineCore.
 namespace QtWebEngineCore {
-Q_DECL_IMPORT void initialize();
+Q_DECL_IMPORT void initialize();  // NOLINT(readability-identifier-naming): the engine's name
 }  // namespace QtWebEngineCore
 
 namespace {
