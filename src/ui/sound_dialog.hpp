@@ -1,5 +1,5 @@
 #pragma once
-// The sound settings dialog "音效设置" (VosSet, Part 5.4): four rows of a caption and a switch —
+// The sound settings dialog "音效设置" (VosSet): four rows of a caption and a switch —
 // background music, system sound, game sounds, dialect — and 确定 / 取消. Switches act at once;
 // 取消 reverts every row pressed an odd number of times since the dialog last closed. Nothing
 // is stored: every run starts with everything on.

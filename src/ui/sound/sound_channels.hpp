@@ -1,5 +1,5 @@
 #pragma once
-// The two kinds of channel of Part 5.3 over the SoundOutput port: the main channel (effects,
+// The two kinds of sound channel over the SoundOutput port: the main channel (effects,
 // tile and claim clips, the tune) and the four voice channels (quick phrases). An error of the
 // output on the main channel turns SoundOn off; nothing here checks SoundOn itself.
 #include <string>

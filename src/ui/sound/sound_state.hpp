@@ -1,5 +1,5 @@
 #pragma once
-// The sound flags, the effect files and the voice directory (Part 5.3). The flags live for the
+// The sound flags, the effect files and the voice directory. The flags live for the
 // run and only the sound settings dialog changes them; every run starts with all three on.
 #include <array>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// The voice of each seat and the names of its clips (Part 5.3). A clip's file is the seat's
+// The voice of each seat and the names of its clips. A clip's file is the seat's
 // voice prefix — VoiceDirectory + "v" + voice part 1 + voice part 2 + sex + voice number — and
 // a suffix: the claim clips below, a tile's name, or a quick phrase.
 #include <string>

@@ -1,4 +1,4 @@
-// Part 5.3 (flags, effects, voices, channels) and Part 5.4 (the sound settings dialog), on the
+// Sound (flags, effects, voices, channels) and the sound settings dialog, on the
 // fake output.
 #include <gtest/gtest.h>
 
