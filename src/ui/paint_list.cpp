@@ -31,6 +31,10 @@ int LookOf(const WindowFrame* frame, const ElementFamily& family, std::size_t in
 PaintList PaintListOf(const SceneWindow& window, double tableLeft, double tableTop,
                       const WindowFrame* frame) {
     PaintList list;
+    std::size_t count = 0;
+    for (const ElementFamily& family : window.Families()) count += family.items.size();
+    list.familySizes.reserve(window.Families().size());
+    list.elements.reserve(count);
     for (const ElementFamily& family : window.Families()) {
         list.familySizes.push_back(family.items.size());
         for (std::size_t i = 0; i < family.items.size(); ++i) {
@@ -47,8 +51,8 @@ PaintList PaintListOf(const SceneWindow& window, double tableLeft, double tableT
                 }
                 p.z = e.z;
                 p.picture = e.picture;
-                p.designPicture = e.designPicture;
-                p.text = e.text;
+                p.designPictureHash = std::hash<std::string>{}(e.designPicture);
+                p.textHash = std::hash<std::string>{}(e.text);
                 p.linesHash = e.isList ? HashOfLines(e.lines) : 0;
                 p.selectedRow = e.selectedRow;
                 p.topRow = e.topRow;

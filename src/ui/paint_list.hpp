@@ -28,8 +28,10 @@ struct PaintedElement {
     PaintRect rect;  // in window pixels, grown by what the element paints outside its box
     int z = 0;
     int picture = 0;
-    std::string designPicture;
-    std::string text;
+    // Hashes rather than copies: the list is built after every event, and copying every text
+    // would cost more than the diff saves.
+    std::size_t designPictureHash = 0;
+    std::size_t textHash = 0;
     std::size_t linesHash = 0;
     int selectedRow = -1;
     int topRow = 0;
