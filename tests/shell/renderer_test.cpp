@@ -12,6 +12,9 @@
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/scene_painter.hpp"
 #include "platform/qt/render/table_window.hpp"
+#include "ui/paint_list.hpp"
+#include "ui/picture_tables.hpp"
+#include "ui/tile_images.hpp"
 #include "ui/window_layout.hpp"
 
 namespace tarvex {
@@ -161,6 +164,58 @@ TEST(Renderer, DraggingTheTitleBandMovesTheTableWindowAndTheSceneFollows) {
     EXPECT_DOUBLE_EQ(c.scene.table.top, 30);
     window.SyncWithScene();
     EXPECT_EQ(window.pos(), QPoint(45, 30)) << "the next sync leaves it where it was dragged";
+}
+
+// Repainting only the changed rectangles over the last picture gives exactly what a whole
+// repaint gives: no stale pixels where something moved, changed or went away.
+TEST(Renderer, APartialRepaintOfTheChangesEqualsAWholeRepaint) {
+    testing::Harness h;
+    Client& c = h.c();
+    c.layout.screenWidth = 1280;
+    c.layout.screenHeight = 1024;
+    AdaptWindowToScreen(c);
+    BuildPictureTables(c);
+    LayOutTable(c);
+    LayOutTableControls(c);
+    for (int image = 0; image < 6; ++image) {
+        SetRect(c.scene.table.At("MJ_Image", static_cast<std::size_t>(image)), 300 + 40 * image,
+                540, 38, 56)
+            .z = 2000 + image;
+        SetTilePicture(c, image, PictureIndex(static_cast<TileCode>(0x11 + image), 0));
+    }
+    c.scene.table.At("Nid", 0).text = "玩家一";
+    qt::CoreLink link;
+    link.Attach(&c, nullptr);
+    qt::TableWindow window(c, link);
+    window.SyncWithScene();
+    QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&shown);
+
+    const LayoutState& l = c.layout;
+    const PaintList before = PaintListOf(c.scene.table, l.tableLeft, l.tableTop, &c.frame);
+    // A discard (a tile moves over another), a tile leaving, a wild badge, a new name, a hover.
+    SetRect(c.scene.table.At("MJ_Image", 2), 320, 300, 36, 44);
+    c.scene.table.At("MJ_Image", 4).visible = false;
+    c.scene.table.At("MJ_Image", 0).wildMark = true;
+    c.scene.table.At("Nid", 0).text = "另一个名字";
+    c.frame.closeLook = FrameButtonLook::Hover;
+    const PaintChanges changes =
+        ChangesBetween(before, PaintListOf(c.scene.table, l.tableLeft, l.tableTop, &c.frame));
+    ASSERT_FALSE(changes.whole);
+    QRegion region;
+    for (const PaintRect& r : changes.rects)
+        region += QRectF(r.left, r.top, r.width, r.height).toAlignedRect().adjusted(-1, -1, 1, 1);
+    {
+        QPainter painter(&shown);
+        window.render(&painter, region.boundingRect().topLeft(), region);
+    }
+    QImage whole(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&whole);
+    EXPECT_EQ(shown, whole);
+    int repainted = 0;
+    for (const QRect& r : region) repainted += r.width() * r.height();
+    EXPECT_LT(repainted, whole.width() * whole.height() / 20)
+        << "the changes asked for most of the window";
 }
 
 }  // namespace
