@@ -62,7 +62,7 @@ PaintList PaintListOf(const SceneWindow& window, double tableLeft, double tableT
                 // The frame buttons' looks live in the frame, not in their elements.
                 p.look = LookOf(frame, family, i);
             }
-            list.elements.push_back(std::move(p));
+            list.elements.push_back(p);
         }
     }
     return list;
