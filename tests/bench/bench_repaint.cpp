@@ -100,15 +100,24 @@ void BuildTable(Client& c) {
     }
 }
 
-void BM_Repaint(benchmark::State& state) {
-    EnsureApplication();
+// The built table in its window, painted once: the first paint decodes and stretches the
+// pictures, so every measured paint only copies them.
+struct PaintedTable {
+    PaintedTable() { window.render(&target); }
+    bool applicationReady = (EnsureApplication(), true);
     testing::Harness h;
     Client& c = h.c();
-    BuildTable(c);
+    bool tableBuilt = (BuildTable(c), true);  // before the window, which takes its size
     qt::CoreLink link;
-    qt::TableWindow window(c, link);
-    QImage target(window.size(), QImage::Format_ARGB32_Premultiplied);
-    window.render(&target);  // the first paint decodes and stretches the pictures
+    qt::TableWindow window{c, link};
+    QImage target{window.size(), QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_Repaint(benchmark::State& state) {
+    PaintedTable t;
+    Client& c = t.c;
+    qt::TableWindow& window = t.window;
+    QImage& target = t.target;
     for (auto _ : state) {
         window.render(&target);
         benchmark::DoNotOptimize(target.constBits());
@@ -120,38 +129,23 @@ void BM_Repaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-}  // namespace
-
-namespace {
-
 void BM_RepaintAfterDiscard(benchmark::State& state) {
-    EnsureApplication();
-    testing::Harness h;
-    Client& c = h.c();
-    BuildTable(c);
-    qt::CoreLink link;
-    qt::TableWindow window(c, link);
-    QImage target(window.size(), QImage::Format_ARGB32_Premultiplied);
-    window.render(&target);
-    const LayoutState& l = c.layout;
+    PaintedTable t;
+    Client& c = t.c;
+    qt::TableWindow& window = t.window;
+    QImage& target = t.target;
     // The local hand's last tile goes to the discards and back, a discard each way.
     Element& tile = c.scene.table.At("MJ_Image", 13);
     const double handLeft = tile.left, handTop = tile.top;
     std::int64_t pixels = 0;
     bool discarded = false;
     for (auto _ : state) {
-        const PaintList before = PaintListOf(c.scene.table, l.tableLeft, l.tableTop, &c.frame);
         discarded = !discarded;
         tile.left = discarded ? 330 + 38 * 3 : handLeft;
         tile.top = discarded ? 250 + 46 * 3 : handTop;
         // What the window does after the event: find what changed, then paint just that.
         window.SyncWithScene();
-        const PaintChanges changes =
-            ChangesBetween(before, PaintListOf(c.scene.table, l.tableLeft, l.tableTop, &c.frame));
-        QRegion region;
-        for (const PaintRect& r : changes.rects)
-            region +=
-                QRectF(r.left, r.top, r.width, r.height).toAlignedRect().adjusted(-1, -1, 1, 1);
+        const QRegion& region = window.LastRepaint();
         window.render(&target, region.boundingRect().topLeft(), region);
         for (const QRect& r : region) pixels += static_cast<std::int64_t>(r.width()) * r.height();
         benchmark::DoNotOptimize(target.constBits());

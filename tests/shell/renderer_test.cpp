@@ -191,20 +191,16 @@ TEST(Renderer, APartialRepaintOfTheChangesEqualsAWholeRepaint) {
     QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
     window.render(&shown);
 
-    const LayoutState& l = c.layout;
-    const PaintList before = PaintListOf(c.scene.table, l.tableLeft, l.tableTop, &c.frame);
     // A discard (a tile moves over another), a tile leaving, a wild badge, a new name, a hover.
     SetRect(c.scene.table.At("MJ_Image", 2), 320, 300, 36, 44);
     c.scene.table.At("MJ_Image", 4).visible = false;
     c.scene.table.At("MJ_Image", 0).wildMark = true;
     c.scene.table.At("Nid", 0).text = "另一个名字";
     c.frame.closeLook = FrameButtonLook::Hover;
-    const PaintChanges changes =
-        ChangesBetween(before, PaintListOf(c.scene.table, l.tableLeft, l.tableTop, &c.frame));
-    ASSERT_FALSE(changes.whole);
-    QRegion region;
-    for (const PaintRect& r : changes.rects)
-        region += QRectF(r.left, r.top, r.width, r.height).toAlignedRect().adjusted(-1, -1, 1, 1);
+    // What the window itself asks to repaint after the event.
+    window.SyncWithScene();
+    const QRegion region = window.LastRepaint();
+    ASSERT_NE(region, QRegion(window.rect())) << "the whole window was asked for";
     {
         QPainter painter(&shown);
         window.render(&painter, region.boundingRect().topLeft(), region);

@@ -107,15 +107,10 @@ void FloatingWindow::Sync(const SceneWindow& scene) {
         // Showing and resizing repaint the window by themselves; otherwise only what changed.
         PaintList now = PaintListOf(scene);
         const PaintChanges changes = ChangesBetween(painted_, now);
-        if (changes.whole) {
+        if (changes.whole)
             update();
-        } else {
-            for (const PaintRect& r : changes.rects) {
-                update(QRectF(r.left, r.top, r.width, r.height)
-                           .toAlignedRect()
-                           .adjusted(-1, -1, 1, 1));
-            }
-        }
+        else
+            update(RepaintRegion(changes));
         painted_ = std::move(now);
     }
     syncing_ = false;

@@ -82,6 +82,13 @@ void PaintList(QPainter& painter, const QRectF& rect, const Element& e) {
 
 }  // namespace
 
+QRegion RepaintRegion(const PaintChanges& changes) {
+    QRegion region;
+    for (const PaintRect& r : changes.rects)
+        region += QRectF(r.left, r.top, r.width, r.height).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return region;
+}
+
 QString PlainTooltip(const QString& text) {
     // Qt guesses whether a tooltip is rich text; escaping inside a paragraph always makes it
     // rich text whose content is exactly the original characters.

@@ -2,10 +2,12 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 
+#include "ui/paint_list.hpp"
+
 class QPainter;
-class QRegion;
 
 namespace tarvex {
 class SceneWindow;
@@ -29,6 +31,11 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
 void PaintSceneElements(QPainter& painter, const SceneWindow& window, QPointF tableOrigin,
                         PictureStore* pictures, bool widgetText = false,
                         const QRegion* exposed = nullptr);
+
+// The pixels to repaint for the changes between two paint lists: each changed rectangle, grown by
+// a pixel for the edges a scaled picture blurs into. Empty when nothing changed; a change of the
+// whole window is the caller's (`changes.whole`).
+QRegion RepaintRegion(const PaintChanges& changes);
 
 // A tooltip that shows its text as the characters it is made of, whatever markup they spell.
 QString PlainTooltip(const QString& text);

@@ -172,19 +172,12 @@ void TableWindow::RequestRepaint() {
         // A new size, layout or frame: the cached background is built again and all repainted.
         backgroundKey_ = key;
         background_ = QPixmap();
-        update();
+        lastRepaint_ = rect();
     } else {
         const PaintChanges changes = ChangesBetween(painted_, now);
-        if (changes.whole) {
-            update();
-        } else {
-            for (const PaintRect& r : changes.rects) {
-                update(QRectF(r.left, r.top, r.width, r.height)
-                           .toAlignedRect()
-                           .adjusted(-1, -1, 1, 1));
-            }
-        }
+        lastRepaint_ = changes.whole ? QRegion(rect()) : RepaintRegion(changes);
     }
+    if (!lastRepaint_.isEmpty()) update(lastRepaint_);
     painted_ = std::move(now);
 }
 

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPixmap>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 
@@ -43,6 +44,8 @@ class TableWindow : public QWidget {
     void SetAfterRaise(std::function<void()> afterRaise) { afterRaise_ = std::move(afterRaise); }
     // The decoded pictures this window paints with.
     PictureStore& Pictures() { return pictures_; }
+    // What the last sync asked to repaint: empty when the event changed nothing.
+    const QRegion& LastRepaint() const { return lastRepaint_; }
     // Paint events handled so far (the benchmark counts repaints with it).
     std::uint64_t PaintCount() const { return paintCount_; }
     // The chat line's real text field (for tests and focus handling).
@@ -96,6 +99,7 @@ class TableWindow : public QWidget {
     bool firstFramePainted_ = false;
     PaintList painted_;
     QPixmap background_;
+    QRegion lastRepaint_;
     BackgroundKey backgroundKey_;
     std::uint64_t paintCount_ = 0;
 };
