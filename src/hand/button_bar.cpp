@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "chat/chat_line.hpp"
+#include "chat/chat_windows.hpp"
 #include "core/client.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/restart_countdown.hpp"
@@ -54,18 +55,6 @@ void ToggleCentred(Client& client, SceneWindow& window) {
     CentreOverTable(client, window);
     window.visible = !window.visible;
     window.raiseRequested = window.visible;
-}
-
-void PlaceChatWindow(const Client& client, SceneWindow& talk) {
-    const SceneWindow& table = client.scene.table;
-    const LayoutState& l = client.layout;
-    if (l.VerticalScale < 1) {
-        talk.top = table.top + l.tableTop + 0.6 * table.height;
-        talk.left = table.left + l.tableLeft + 0.27 * table.width;
-    } else {
-        talk.top = table.top + l.tableTop + 0.66 * l.tableHeight;
-        talk.left = table.left + l.tableLeft + 0.3 * l.tableWidth;
-    }
 }
 
 // Host names, IP addresses with or without a port, bracketed IPv6: nothing that could end the
@@ -195,14 +184,14 @@ void ToggleChatWindow(Client& client) {
         talk->visible = false;
         return;
     }
-    PlaceChatWindow(client, *talk);
+    PlaceAtChatWindow(client, *talk);
     talk->visible = true;
 }
 
 void ShowChatWindow(Client& client) {
     SceneWindow* talk = client.scene.FindFloating(names::kTalk);
     if (talk == nullptr) return;
-    PlaceChatWindow(client, *talk);
+    PlaceAtChatWindow(client, *talk);
     talk->visible = true;
 }
 
