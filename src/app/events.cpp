@@ -29,7 +29,7 @@ namespace {
 void RunTimer(Client& client, TimerId id) {
     switch (id) {
         case TimerId::Bong:
-            Tick(client);
+            client.gate.quietEvent = !Tick(client);
             if (client.loop.snapshotDue && !client.terminated) WriteStateSnapshot(client);
             client.loop.snapshotDue = false;
             break;
@@ -103,12 +103,15 @@ bool Paused(const Client& client) {
     return client.gate.pauseDepth > 0;
 }
 
-// Held events run once the pause is over and the event that paused has returned.
-void FlushHeld(Client& client) {
+// Held events run once the pause is over and the event that paused has returned. True when any
+// ran.
+bool FlushHeld(Client& client) {
+    bool ran = false;
     while (!client.terminated && !Paused(client) && client.gate.depth == 0 &&
            !client.gate.held.empty()) {
         HeldEvent event = std::move(client.gate.held.front());
         client.gate.held.pop_front();
+        ran = true;
         ++client.gate.depth;
         std::visit(
             [&](auto& e) {
@@ -125,10 +128,12 @@ void FlushHeld(Client& client) {
            !client.gate.heldTimers.empty()) {
         const TimerId id = client.gate.heldTimers.front();
         client.gate.heldTimers.erase(client.gate.heldTimers.begin());
+        ran = true;
         ++client.gate.depth;
         RunTimer(client, id);
         --client.gate.depth;
     }
+    return ran;
 }
 
 // Runs one event. The depth counts nesting so that held events wait for the outermost event
@@ -137,16 +142,20 @@ void FlushHeld(Client& client) {
 template <typename Handle>
 void RunEvent(Client& client, Handle&& handle) {
     ++client.gate.depth;
+    client.gate.quietEvent = false;
     try {
         handle();
     } catch (...) {
         --client.gate.depth;
+        ++client.gate.changes;
         throw;
     }
+    const bool quiet = client.gate.quietEvent;
+    client.gate.quietEvent = false;
     // The wild marks follow whatever the event did to the local hand.
-    if (!client.terminated) MarkWildTiles(client);
+    if (!client.terminated && !quiet) MarkWildTiles(client);
     --client.gate.depth;
-    FlushHeld(client);
+    if (FlushHeld(client) || !quiet) ++client.gate.changes;
 }
 
 }  // namespace
@@ -202,13 +211,15 @@ void OnInput(Client& client, const InputEvent& event) {
 void PauseSeconds(Client& client, double seconds) {
     // What is painted during the pause shows the hand as it stands now.
     MarkWildTiles(client);
+    ++client.gate.changes;
     ++client.gate.pauseDepth;
     client.ports.timers->RunEventsFor(seconds);
     --client.gate.pauseDepth;
-    if (client.gate.depth == 0) FlushHeld(client);
+    if (client.gate.depth == 0 && FlushHeld(client)) ++client.gate.changes;
 }
 
 void WaitSeconds(Client& client, double seconds) {
+    ++client.gate.changes;
     client.ports.timers->RunEventsFor(seconds);
 }
 

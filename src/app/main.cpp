@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,7 +93,12 @@ int main(int argc, char* argv[]) {
                            QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
     script.SetWindowLookup(
         [&floating](const std::string& name) -> QWidget* { return floating.Find(name); });
+    // The windows follow the scene only when an event may have changed it: a tick that found
+    // nothing to do leaves the windows, and the X server, alone.
+    std::uint64_t shown = 0;
     link.Attach(client.get(), [&] {
+        if (client->gate.changes == shown) return;
+        shown = client->gate.changes;
         window.SyncWithScene();
         floating.Sync();
         // The table window answers under its caption, which the start-up may change.

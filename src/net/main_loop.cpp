@@ -75,31 +75,40 @@ void LoseConnection(Client& client) {
     SetStatusLine(client, 0, "已经与服务器断开连接，请重新入座！");
 }
 
-void SendStep(Client& client) {
+// True when a frame went out.
+bool SendStep(Client& client) {
     TickSlot& slot = SlotOf(client, TickSlotId::Send);
+    bool sent = false;
     if (!OutgoingFramePending(client)) {
         slot.armed = false;
     } else if (client.ports.socket->IsConnected()) {
         const Frame frame = TakeOutgoingFrame(client);
         client.ports.socket->Send(frame);
+        sent = true;
     }
     slot.counter = 0;
+    return sent;
 }
 
-void ReceiveStep(Client& client) {
+// True when a frame was handled or the connection was given up.
+bool ReceiveStep(Client& client) {
     TickSlot& slot = SlotOf(client, TickSlotId::Receive);
+    bool acted = false;
     if (client.hand.HandInProgress && ++client.loop.LostTicks >= kLostTickLimit) {
         LoseConnection(client);
-        if (client.terminated) return;
+        acted = true;
+        if (client.terminated) return acted;
     }
     if (FrameAvailable(client)) {
         ParseFrame(client);
         if (client.hand.HandInProgress) client.loop.LostTicks = 0;
         Dispatch(client, client.frames.Header);
-        if (client.terminated) return;
+        acted = true;
+        if (client.terminated) return acted;
         client.loop.snapshotDue = true;
     }
     slot.counter = FrameAvailable(client) ? 1 : 0;
+    return acted;
 }
 
 }  // namespace
@@ -139,7 +148,7 @@ void HaltTimerBong(Client& client) {
     StopTimerBong(client);
 }
 
-void Tick(Client& client) {
+bool Tick(Client& client) {
     StopTimerBong(client);
     for (const TickSlotId id :
          {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
@@ -147,46 +156,53 @@ void Tick(Client& client) {
         ++SlotOf(client, id).counter;
     }
 
-    if (CounterFires(client, TickSlotId::Send)) SendStep(client);
+    // Sending and receiving run on every tick; whatever else fires counts as work too.
+    bool work = false;
+    if (CounterFires(client, TickSlotId::Send)) work = SendStep(client);
 
     if (CounterFires(client, TickSlotId::Receive)) {
-        ReceiveStep(client);
-        if (client.terminated) return;
+        work = ReceiveStep(client) || work;
+        if (client.terminated) return true;
     }
 
     if (CounterFires(client, TickSlotId::Login)) {
         LoginStep(client);
+        work = true;
         SlotOf(client, TickSlotId::Login).counter = 0;
     }
 
     if (CounterFires(client, TickSlotId::Blink)) {
         DiscardBlinkStep(client);
         BlinkStep(client);
+        work = true;
         SlotOf(client, TickSlotId::Blink).counter = 0;
     }
 
     if (CountdownFires(client, TickSlotId::TurnCountdown)) {
         SlotOf(client, TickSlotId::TurnCountdown).lastStep = client.ports.timers->Now();
         TurnCountdownStep(client);
+        work = true;
         client.loop.snapshotDue = true;
     }
 
     if (CountdownFires(client, TickSlotId::RestartCountdown)) {
         SlotOf(client, TickSlotId::RestartCountdown).lastStep = client.ports.timers->Now();
         RestartCountdownStep(client);
+        work = true;
         client.loop.snapshotDue = true;
     }
 
     if (CounterFires(client, TickSlotId::ConnectionWatch)) {
-        WatchStep(client);
+        work = WatchStep(client) || work;
         SlotOf(client, TickSlotId::ConnectionWatch).counter = 0;
     }
 
     if (CounterFires(client, TickSlotId::WordPicture)) {
         HideWordPictures(client);
+        work = true;
         SlotOf(client, TickSlotId::WordPicture).counter = 0;
     }
-    if (client.terminated) return;
+    if (client.terminated) return true;
 
     // A disarmed slot's counter stays small.
     for (std::size_t i = 0; i < client.loop.slots.size(); ++i) {
@@ -196,6 +212,7 @@ void Tick(Client& client) {
     }
 
     if (!client.loop.bongHalted) StartTimerBong(client);
+    return work;
 }
 
 }  // namespace tarvex

@@ -50,6 +50,8 @@ void StopTimerBong(Client& client);
 // Stops the tick for good from inside a handler (player quit, table closed): the running tick
 // does not restart it; only the next connect does.
 void HaltTimerBong(Client& client);
-void Tick(Client& client);
+// True when the tick did something that may show (a frame, a step that fired); false when it
+// only counted.
+bool Tick(Client& client);
 
 }  // namespace tarvex

@@ -31,25 +31,26 @@ void HideCountdown(Client& client) {
 
 }  // namespace
 
-void WatchStep(Client& client) {
-    if (client.ports.socket->IsConnected()) return;
+bool WatchStep(Client& client) {
+    if (client.ports.socket->IsConnected()) return false;
     if (!FindLobby(client)) {
         EndWithoutLobby(client);
-        return;
+        return true;
     }
     if (client.hand.HandInProgress) {
         client.net.LoggedIn = false;
         DisarmSlot(client, TickSlotId::ConnectionWatch);
         SlotOf(client, TickSlotId::ConnectionWatch).counter = 0;
         StartReconnectController(client);
-        return;
+        return true;
     }
     client.scene.table.minimized = true;
-    if (!RestoreLobby(client)) return;
+    if (!RestoreLobby(client)) return true;
     client.hand.TableResetDone = kClear;
     LeaveTable(client);
     ResetHandState(client);
     ClearTable(client);
+    return true;
 }
 
 void StartReconnectController(Client& client) {

@@ -10,8 +10,8 @@ struct Client;
 inline constexpr int kReconnectAttemptLimit = 16;
 
 // Connection-watch slot: a closed socket during a hand starts the reconnect; between hands it
-// ends the table visit.
-void WatchStep(Client& client);
+// ends the table visit. False while the socket is connected (nothing done).
+bool WatchStep(Client& client);
 // Every start begins afresh: the first attempt comes 4 s later, then one every 3 s.
 void StartReconnectController(Client& client);
 // Stops both reconnect timers (closing the reconnect dialog).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,37 @@ TEST_F(EventGate, AWaitLetsOtherEventsRunButNotTheStoppedTick) {
     ASSERT_EQ(order.size(), 2u);
     h.Ticks(3);
     EXPECT_FALSE(FrameAvailable(c));  // and it runs again afterwards
+}
+
+TEST_F(EventGate, OnlyEventsThatMayChangeTheTableMoveTheChangeCounter) {
+    Client& c = h.c();
+    // The blink step fires every eighth tick and counts as work; here it is off.
+    DisarmSlot(c, TickSlotId::Blink);
+    h.Ticks(2);
+    const std::uint64_t before = c.gate.changes;
+    h.Ticks(20);
+    EXPECT_EQ(c.gate.changes, before) << "ticks that found nothing to do";
+
+    // Bytes arriving may be shown later; the tick that handles the frame moves it again.
+    h.Arrive(ServerFrame(cmd::kDraw));
+    const std::uint64_t afterBytes = c.gate.changes;
+    EXPECT_GT(afterBytes, before);
+    h.Ticks(3);
+    EXPECT_GT(c.gate.changes, afterBytes);
+
+    const std::uint64_t beforeInput = c.gate.changes;
+    OnInput(c, InputEvent{.kind = InputKind::Click, .element = "X"});
+    EXPECT_GT(c.gate.changes, beforeInput);
+
+    // A pause shows the table as it stands before the nested events run.
+    c.dispatch.handlers[5] = PausingHandler;
+    h.Arrive(ServerFrame(cmd::kDraw));
+    std::uint64_t duringPause = 0;
+    std::uint64_t beforePause = c.gate.changes;
+    h.timers.At(0.2, [&] { duringPause = c.gate.changes; });
+    h.Ticks(3);
+    EXPECT_GT(duringPause, beforePause);
+    EXPECT_EQ(order, (std::vector<std::string>{"pause begins", "pause ends"}));
 }
 
 TEST_F(EventGate, AnEndedClientIgnoresEveryEvent) {
