@@ -1,7 +1,11 @@
 #include "chat/ini_file.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+#include <unordered_map>
 
 #include "model/atomic_file.hpp"
 
@@ -17,12 +21,19 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+std::string Lowered(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = LowerAscii(c);
+    return out;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
+               return LowerAscii(x) == LowerAscii(y);
            });
 }
 
@@ -83,7 +94,17 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 std::vector<std::string> classIniFile::ReadLines() const {
     std::vector<std::string> lines;
     std::string bytes;
-    if (INIFileName.empty() || !ReadWholeFile(INIFileName, bytes)) return lines;
+    oversized_ = false;
+    if (INIFileName.empty()) return lines;
+    if (byteLimit > 0) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(INIFileName, error);
+        if (!error && size > byteLimit) {
+            oversized_ = true;
+            return lines;
+        }
+    }
+    if (!ReadWholeFile(INIFileName, bytes)) return lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
@@ -113,9 +134,19 @@ std::string classIniFile::GetIniKey(std::string_view section, std::string_view k
 std::vector<std::string> classIniFile::GetIniKeys(std::string_view section,
                                                   const std::vector<std::string>& keys) const {
     const std::vector<std::string> lines = ReadLines();
-    std::vector<std::string> values;
-    values.reserve(keys.size());
-    for (const std::string& key : keys) values.push_back(ValueIn(lines, section, key));
+    std::vector<std::string> values(keys.size());
+    const auto span = FindSection(lines, section);
+    if (!span) return values;
+    // One pass over the section: each key's first line, so that many keys cost one reading and
+    // not one search each (a record of thousands of lines would take quadratic time).
+    std::unordered_map<std::string, std::size_t> firstLine;
+    for (std::size_t i = span->header + 1; i < span->end; ++i) {
+        if (const auto name = KeyOf(lines[i])) firstLine.emplace(Lowered(*name), i);
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const auto found = firstLine.find(Lowered(keys[k]));
+        if (found != firstLine.end()) values[k] = ValueOf(lines[found->second]);
+    }
     return values;
 }
 
@@ -125,7 +156,10 @@ std::string classIniFile::ValueIn(const std::vector<std::string>& lines, std::st
     if (!span) return {};
     const auto at = FindKey(lines, *span, key);
     if (!at) return {};
-    const std::string& line = lines[*at];
+    return ValueOf(lines[*at]);
+}
+
+std::string classIniFile::ValueOf(const std::string& line) const {
     std::string_view value = Trim(std::string_view(line).substr(line.find('=') + 1));
     // The reader of such files drops one pair of quotes around a value.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&

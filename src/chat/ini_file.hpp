@@ -1,5 +1,6 @@
 #pragma once
 // Sectioned key=value settings files in GBK (chat.ini, the hand record file).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,10 @@ class classIniFile {  // NOLINT(readability-identifier-naming)
         : INIFileName(std::move(fileName)), gbk_(gbk) {}
 
     std::string INIFileName;  // NOLINT(readability-identifier-naming)
+    // A file larger than this (in bytes; 0: no limit) is not read: it reads as empty, so that a
+    // write replaces it. Oversized() tells after a reading whether that happened.
+    std::size_t byteLimit = 0;
+    bool Oversized() const { return oversized_; }
 
     // The value (at most 1023 characters, NULs dropped, spaces trimmed at both ends); empty
     // when the key, the section or the file is missing. Names match without regard to case.
@@ -37,7 +42,9 @@ class classIniFile {  // NOLINT(readability-identifier-naming)
     std::string ValueIn(const std::vector<std::string>& lines, std::string_view section,
                         std::string_view key) const;
     bool WriteLines(const std::vector<std::string>& lines) const;
+    std::string ValueOf(const std::string& line) const;
     const GbkCodec& gbk_;
+    mutable bool oversized_ = false;
 };
 
 }  // namespace tarvex

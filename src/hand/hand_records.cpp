@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -19,6 +20,10 @@ namespace {
 constexpr int kListCount = 8;
 // A count read back beyond this is a damaged file, not a hand: no result list comes near it.
 constexpr long kMaxLines = 4096;
+// A hand's record is a few kilobytes, so a match of a thousand hands stays far below this. A
+// larger file was not written by a match: it is replaced by the next record, never parsed (every
+// hand end reads and rewrites the whole file).
+constexpr std::size_t kMaxRecordFileBytes = 4u << 20;
 
 std::string SectionName(int handNumber) {
     return "juNum:" + std::to_string(handNumber);
@@ -63,7 +68,13 @@ bool WriteHandRecord(Client& client, int handNumber) {
         }
     }
     classIniFile file(client.gbk, HandRecordPath(client));
+    file.byteLimit = kMaxRecordFileBytes;
     const bool written = file.WriteIniSection(SectionName(handNumber), entries);
+    if (file.Oversized()) {
+        client.ports.process->Log("hand record file larger than " +
+                                  std::to_string(kMaxRecordFileBytes) + " bytes " +
+                                  (written ? "replaced: " : "not replaced: ") + file.INIFileName);
+    }
     if (!written) {
         client.ports.process->Log("hand record " + std::to_string(handNumber) +
                                   " not written: " + file.INIFileName);
@@ -74,7 +85,8 @@ bool WriteHandRecord(Client& client, int handNumber) {
 void LoadHandRecord(Client& client, int handNumber) {
     if (handNumber == 0) return;
     // Two readings of the file: the eight counts, then every line they announce.
-    const classIniFile file(client.gbk, HandRecordPath(client));
+    classIniFile file(client.gbk, HandRecordPath(client));
+    file.byteLimit = kMaxRecordFileBytes;
     const std::string section = SectionName(handNumber);
     std::vector<std::string> countKeys;
     countKeys.reserve(kListCount);

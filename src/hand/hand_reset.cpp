@@ -50,8 +50,6 @@ void ResetHandState(Client& client) {
         record.HandScore = 0;
         record.IsDealer = kClear;
         ResetPlayerRecord(record, s);  // slots, hand and meld cursors, wild and kong counts
-        r.ResultItems[static_cast<std::size_t>(s)].fill(0);
-        r.HandAmount[static_cast<std::size_t>(s)] = 0;
         client.frames.SeatText[static_cast<std::size_t>(s)].clear();
     }
     t.WildTile = -1;
@@ -66,8 +64,14 @@ void ResetHandState(Client& client) {
     client.turn.NextWallTiles.fill(0);
     client.turn.NextWallImages.fill(0);
     client.turn.NextWallCount = 0;
-    r.resultFrameCounter = 0;
+    StartHandResults(r);
     client.hand.HandInProgress = kClear;
+}
+
+void StartHandResults(ResultState& results) {
+    for (auto& items : results.ResultItems) items.fill(0);
+    results.HandAmount.fill(0);
+    results.resultFrameCounter = 0;
 }
 
 void PrepareNextHand(Client& client, bool resetRings) {

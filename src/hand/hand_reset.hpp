@@ -4,11 +4,14 @@
 namespace tarvex {
 
 struct Client;
+struct ResultState;
 
 // Per-hand pictures and marks: images 45..135 hidden and blank, slot states, caps, seat names.
 void ResetTableVisuals(Client& client);
 // Per-hand records and counters: scores, slots, cursors, results, the winner, the wild tile.
 void ResetHandState(Client& client);
+// A hand's result frames start afresh: the frame counter, each seat's items and amount.
+void StartHandResults(ResultState& results);
 // ResetTableVisuals, ClearTable, ResetHandState, with resetRings also RewindRings (the rings back
 // at position 0, nothing received or queued lost); then TableResetDone.
 void PrepareNextHand(Client& client, bool resetRings);

@@ -31,6 +31,9 @@ void HandleNewHand(Client& client, const FrameHeader& header) {
     hand.handStartedThisMatch = true;
     hand.handDealtThisRun = true;
     hand.HandInProgress = kSet;
+    // The result frames belong to the hand: a deal that comes before the client's ready frame
+    // (the last hand never prepared away) still settles.
+    StartHandResults(client.results);
     for (int view = 0; view < kViewCount; ++view) ShowReadyMark(client, view, false);
     ++hand.HandNumber;
     ClearTable(client);

@@ -76,11 +76,14 @@ void HandleHandResult(Client& client, const FrameHeader& header) {
     ResultList(client, s).lines.clear();
     ResultList(client, s + 4).lines.clear();
 
+    // The magnitude is checked before its sign is applied: negating the most negative 64-bit
+    // number is undefined. A score beyond 32 bits takes the fatal path either way.
     std::int64_t score = ReadAmount64(client.frames.CurrentFrame, kAmountOffset);
-    if (header.value[1] == 0) score = -score;
     if (score < INT32_MIN || score > INT32_MAX) {
         throw std::out_of_range("hand score " + std::to_string(score) + " does not fit 32 bits");
     }
+    if (header.value[1] == 0) score = -score;
+    if (score > INT32_MAX) throw std::out_of_range("hand score -(" + std::to_string(-score) + ")");
     client.table.Players.at(At(s)).HandScore = static_cast<std::int32_t>(score);
 
     if (r.resultFrameCounter == kSeatsPerHand - 1) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/client.hpp"
@@ -133,7 +134,9 @@ void Settle(Client& client) {
         SeatProfile& profile = client.profiles.at(At(s));
         profile.Balance = std::max(0.0, profile.Balance + amount);
         const bool won = amount > 0 || (amount == 0 && client.table.Players[At(s)].HandScore > 0);
-        ++(won ? profile.Wins : profile.Losses);
+        // The server's counts may already stand at the ceiling: they stay there.
+        std::int32_t& count = won ? profile.Wins : profile.Losses;
+        if (count < INT32_MAX) ++count;
         profile.Points += amount;
         if (profile.Points < 0) profile.Points = 1;
         const std::string currency = CurrencyWord(client, s);

@@ -52,6 +52,32 @@ TEST_F(IniFile, ReadsGbkValuesTrimmedAndMatchesNamesWithoutCase) {
     EXPECT_EQ(ini.GetIniKey("Phrase3", "num"), "");  // missing section
 }
 
+TEST_F(IniFile, ManyKeysAtOnceReadAsEachKeyAlone) {
+    // The first of repeated keys and of repeated sections counts; names match without case;
+    // comments and lines without '=' are no keys.
+    WriteRaw(
+        "[A]\r\nx=1\r\nX=2\r\n;y=3\r\nnot a key\r\nz = \"q\" \r\n[b]\r\nx=4\r\n[a]\r\nw=5\r\n");
+    const std::vector<std::string> keys = {"x", "X", "y", ";y", "not a key", "z", "w", "absent"};
+    for (const char* section : {"A", "a", "b", "c"}) {
+        const std::vector<std::string> many = ini.GetIniKeys(section, keys);
+        ASSERT_EQ(many.size(), keys.size());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(many[k], ini.GetIniKey(section, keys[k])) << section << "/" << keys[k];
+    }
+    EXPECT_EQ(ini.GetIniKeys("a", {"x", "z", "w"}), (std::vector<std::string>{"1", "q", ""}));
+}
+
+TEST_F(IniFile, AFileOverTheLimitReadsEmptyAndTheNextWriteReplacesIt) {
+    WriteRaw("[s]\r\nk=old\r\n" + std::string(4000, ';') + "\r\n");
+    ini.byteLimit = 1000;
+    EXPECT_EQ(ini.GetIniKey("s", "k"), "");
+    EXPECT_TRUE(ini.Oversized());
+    ASSERT_TRUE(ini.WriteIniSection("t", {{"k", "new"}}));
+    EXPECT_EQ(ReadRaw(), "[t]\r\nk=new\r\n");
+    EXPECT_EQ(ini.GetIniKey("t", "k"), "new");
+    EXPECT_FALSE(ini.Oversized());
+}
+
 TEST_F(IniFile, AMissingFileReadsEmpty) {
     ini.INIFileName = (dir / "absent.ini").string();
     EXPECT_EQ(ini.GetIniKey("Phrase1", "num"), "");

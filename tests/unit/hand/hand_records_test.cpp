@@ -145,6 +145,28 @@ TEST_F(HandRecordsTest, DamagedCountsAndLineBreaksStayHarmless) {
     EXPECT_EQ(ResultList(c, 0).lines.size(), 1u);
 }
 
+// A record file far larger than a match writes (planted or damaged) is never parsed: the lists
+// keep their lines, and the next record replaces the file.
+TEST_F(HandRecordsTest, AHugeRecordFileIsReplacedNotParsed) {
+    {
+        std::ofstream out(HandRecordPath(c), std::ios::binary);
+        out << "[juNum:1]\r\ncount( 0 )=1\r\ncount( 0 )( 0 )=planted\r\n";
+        const std::string filler(1 << 16, ';');
+        for (int i = 0; i < 80; ++i) out << filler << "\r\n";  // 5 MiB
+    }
+    ResultList(c, 0).lines = {"kept"};
+    LoadHandRecord(c, 1);
+    EXPECT_EQ(ResultList(c, 0).lines, Lines{"kept"});
+
+    FillLists("next", 2);
+    ASSERT_TRUE(WriteHandRecord(c, 2));
+    EXPECT_LT(FileText().size(), 4096u);
+    ASSERT_FALSE(h.process.logs.empty());
+    EXPECT_NE(h.process.logs.back().find("replaced"), std::string::npos);
+    LoadHandRecord(c, 2);
+    EXPECT_EQ(ResultList(c, 7).lines, (Lines{"next 7.0", "next 7.1"}));
+}
+
 TEST_F(HandRecordsTest, RewritingAHandReplacesItsSectionAndKeepsTheOthers) {
     FillLists("a", 4);
     ASSERT_TRUE(WriteHandRecord(c, 1));

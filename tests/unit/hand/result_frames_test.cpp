@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,26 @@ TEST(HandResult, PairFanIsASignedByteAndScoresAreSigned64BitAmounts) {
 }
 
 TEST(HandResult, AScoreBeyond32BitsTakesTheFatalPath) {
-    SeatedHarness h;
-    h.Deliver(HandResultFrame(0, 0x100000000LL, 0));
-    EXPECT_TRUE(h.process.terminated);
+    struct Case {
+        std::int64_t magnitude;  // as the payload carries it
+        std::int16_t v1;         // 0: negative
+        bool fatal;
+    };
+    const Case cases[] = {
+        {0x100000000LL, 1, true},
+        {INT64_MIN, 0, true},  // its negation does not exist
+        {INT64_MIN, 1, true},
+        {-2147483648LL, 0, true},  // negated it is one past the largest 32-bit score
+        {-2147483648LL, 1, false},
+        {2147483647LL, 0, false},
+    };
+    for (const Case& k : cases) {
+        SeatedHarness h;
+        Frame f = testing::ServerFrame(9, testing::SeatBitOfView(0), {0, k.v1, 0, 0});
+        testing::PutAmount(f, k.magnitude);
+        h.Deliver(f);
+        EXPECT_EQ(h.process.terminated, k.fatal) << k.magnitude << " with V1 " << k.v1;
+    }
 }
 
 TEST(HandResult, ResultFrameClearsTheSeatsTwoLists) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "hand/hand_records.hpp"
+#include "hand/result_text.hpp"
 #include "hand/settlement.hpp"
 #include "net/frame.hpp"
 #include "result_support.hpp"
@@ -175,6 +177,28 @@ TEST(SettlementPlace, ResultWindowSitsOverTheTableAboveTheHandAndLeavesAtTheNext
         h.Deliver(testing::ServerFrame(cmd::kNewHand, 1, {0, 3, 4, 0}));
         EXPECT_FALSE(ResultWindow(c.scene).visible) << size;
     }
+}
+
+TEST_F(SettlementTest, CountsAtTheirCeilingStayThere) {
+    c.profiles[2].Wins = INT32_MAX;
+    c.profiles[0].Losses = INT32_MAX;
+    PlayWonHand();
+    EXPECT_EQ(c.profiles[2].Wins, INT32_MAX);
+    EXPECT_EQ(c.profiles[0].Losses, INT32_MAX);
+    EXPECT_FALSE(h.process.terminated);
+}
+
+TEST_F(SettlementTest, AHandDealtBeforeTheReadyFrameStillSettles) {
+    PlayWonHand();
+    ASSERT_FALSE(c.hand.HandInProgress);
+    // The server deals the next hand at once: no Start, no countdown, nothing prepared.
+    h.Deliver(testing::ServerFrame(cmd::kNewHand, testing::SeatBitOfView(1), {1, 2, 3, 4}));
+    ASSERT_TRUE(c.hand.HandInProgress);
+    const int next = c.hand.HandNumber;
+    PlayWonHand();
+    EXPECT_FALSE(c.hand.HandInProgress);
+    EXPECT_EQ(HistoryList(c, 0).lines.size(), 2u);
+    EXPECT_EQ(HandNumberList(c).lines.back(), RightAligned(std::to_string(next), 12));
 }
 
 TEST_F(SettlementTest, NoWinnerLeavesTheBlocksOut) {
