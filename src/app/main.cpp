@@ -97,6 +97,7 @@ int main(int argc, char* argv[]) {
     // nothing to do leaves the windows, and the X server, alone.
     std::uint64_t shown = 0;
     link.Attach(client.get(), [&] {
+        socket.Pump();
         if (client->gate.changes == shown) return;
         shown = client->gate.changes;
         window.SyncWithScene();

@@ -49,6 +49,10 @@ bool AppendReceived(Client& client, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+std::size_t ReceiveRoom(const Client& client) {
+    return client.frames.ReceiveRing.Free();
+}
+
 bool FrameAvailable(const Client& client) {
     return client.frames.ReceiveRing.Unread() >= kFrameSize;
 }

@@ -34,6 +34,10 @@ Frame EncodeHeader(const FrameHeader& header);
 // lost, which the caller treats as fatal (kReceiveOverflow).
 bool AppendReceived(Client& client, std::span<const std::uint8_t> bytes);
 inline constexpr const char* kReceiveOverflow = "receive ring overflow";
+// How many bytes the ReceiveRing can take now. The socket reads no more than this and leaves the
+// rest to TCP until frames have been taken, so a server that sends faster than the table plays
+// is slowed down, never fatal.
+std::size_t ReceiveRoom(const Client& client);
 bool FrameAvailable(const Client& client);
 void ParseFrame(Client& client);
 // Queues the frame of a header (for command 19 with OutgoingChatText). Returns false when

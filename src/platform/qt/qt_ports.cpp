@@ -11,10 +11,13 @@
 #include <QStandardPaths>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/events.hpp"
+#include "net/byte_ring.hpp"
+#include "net/frame_codec.hpp"
 
 namespace tarvex::qt {
 
@@ -54,13 +57,9 @@ void QtTimers::RunEventsFor(double seconds) {
 }
 
 QtSocket::QtSocket(CoreLink& link) : link_(link) {
-    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
-        const QByteArray bytes = socket_.readAll();
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-        link_.Deliver([&](Client& c) {
-            OnSocketData(c, std::span(data, static_cast<std::size_t>(bytes.size())));
-        });
-    });
+    // No more than a ring's worth waits in the socket; TCP holds the rest.
+    socket_.setReadBufferSize(static_cast<qint64>(kRingSize));
+    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { Pump(); });
     QObject::connect(&socket_, &QTcpSocket::disconnected,
                      [this] { link_.Deliver([](Client& c) { OnSocketClosed(c); }); });
     // A connection that never came about changes nothing on the table (the client keeps saying
@@ -72,6 +71,25 @@ QtSocket::QtSocket(CoreLink& link) : link_(link) {
                      socket_.errorString().toLocal8Bit().constData());
         std::fflush(stderr);
     });
+}
+
+void QtSocket::Pump() {
+    if (pumping_) return;  // the events delivered below end by pumping again
+    pumping_ = true;
+    for (;;) {
+        const Client* client = link_.Attached();
+        if (client == nullptr) break;
+        const qint64 room = static_cast<qint64>(ReceiveRoom(*client));
+        const qint64 take = std::min(socket_.bytesAvailable(), room);
+        if (take <= 0) break;
+        const QByteArray bytes = socket_.read(take);
+        if (bytes.isEmpty()) break;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        link_.Deliver([&](Client& c) {
+            OnSocketData(c, std::span(data, static_cast<std::size_t>(bytes.size())));
+        });
+    }
+    pumping_ = false;
 }
 
 void QtSocket::Connect(const std::string& host, std::uint16_t port) {

@@ -28,6 +28,8 @@ class CoreLink {
         client_ = client;
         afterEvent_ = std::move(afterEvent);
     }
+    // The client the events go to; nullptr before Attach and after main is done with it.
+    const Client* Attached() const { return client_; }
     template <typename F>
     void Deliver(F&& f) {
         if (client_ == nullptr) return;
@@ -64,10 +66,15 @@ class QtSocket : public Socket {
     void Close() override;
     bool IsConnected() const override;
     void Send(std::span<const std::uint8_t> bytes) override;
+    // Hands the core as many buffered bytes as its receive ring can take. Runs when bytes arrive
+    // and after every event (a tick that took a frame makes room); what does not fit stays in
+    // the socket, and beyond its buffer in TCP, which slows the server down.
+    void Pump();
 
   private:
     CoreLink& link_;
     QTcpSocket socket_;
+    bool pumping_ = false;
     std::string target_;  // the host and port asked for, for the error line
     unsigned targetPort_ = 0;
     bool reachedTarget_ = false;
