@@ -14,6 +14,7 @@
 #include "app/state_snapshot.hpp"
 #include "core/client.hpp"
 #include "platform/posix/sdl_sound_output.hpp"
+#include "platform/posix/unix_window_bus.hpp"
 #include "platform/qt/input_script.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/qt_shell.hpp"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[]) {
     // The windows follow the scene only when an event may have changed it: a tick that found
     // nothing to do leaves the windows, and the X server, alone.
     std::uint64_t shown = 0;
+    bool registerFailureLogged = false;
     link.Attach(client.get(), [&] {
         socket.Pump();
         if (client->gate.changes == shown) return;
@@ -103,7 +105,11 @@ int main(int argc, char* argv[]) {
         window.SyncWithScene();
         floating.Sync();
         // The table window answers under its caption, which the start-up may change.
-        inbox.Register(client->scene.table.title);
+        if (!inbox.Register(client->scene.table.title) && !registerFailureLogged) {
+            registerFailureLogged = true;
+            process.Log("the window bus has no place for the caption \"" +
+                        client->scene.table.title + "\"; the lobby cannot reach this window");
+        }
     });
 
     // The lobby passes the whole line as one argument; words after it are not part of it.
@@ -111,8 +117,21 @@ int main(int argc, char* argv[]) {
         process.Log("ignoring " + std::to_string(argc - 2) +
                     " word(s) after the command line: the lobby passes it as one argument");
     }
+    // The bus directory must be this user's alone before the lock or the window's socket is
+    // made in it.
+    if (std::string problem; !posix::PrepareBusDirectory(posix::BusDirectory(), &problem)) {
+        process.Log(problem);
+        dialogs.MessageBox("Tarvex", problem, DialogButtons::Ok);
+        return 1;
+    }
     if (!StartUp(*client, argc > 1 ? argv[1] : "")) return client->exitCode;
-    inbox.Register(client->scene.table.title);
+    // Without its window on the bus the lobby could neither restore nor close the table.
+    if (!inbox.Register(client->scene.table.title)) {
+        process.Log("cannot put the window \"" + client->scene.table.title +
+                    "\" on the window bus (" + posix::BusDirectory() +
+                    "): another window holds its name");
+        return 1;
+    }
     window.SyncWithScene();
     floating.Sync();
     WriteStateSnapshot(*client);

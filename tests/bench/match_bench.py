@@ -167,8 +167,9 @@ class Bench:
         return env
 
     def new_dir(self, name):
+        # Private, as the window bus insists its directory is.
         d = os.path.join(self.dir, name)
-        os.makedirs(d)
+        os.makedirs(d, mode=0o700)
         return d
 
     def private_client(self, home):

@@ -131,7 +131,7 @@ class Run:
     def __init__(self, name):
         self.dir = tempfile.mkdtemp(prefix="tarvex-e2e-%s-" % name)
         self.bus = os.path.join(self.dir, "bus")
-        os.makedirs(self.bus)
+        os.makedirs(self.bus, mode=0o700)  # the bus refuses a directory open to others
         self.state = os.path.join(self.dir, "state.json")
         self.procs = []
 

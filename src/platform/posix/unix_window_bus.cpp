@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,12 +62,34 @@ std::int32_t GetLittleEndian(const std::uint8_t* in) {
     return static_cast<std::int32_t>(v);
 }
 
-bool EnsureDirectory(const std::string& dir) {
-    if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
-    return false;
-}
-
 }  // namespace
+
+bool PrepareBusDirectory(const std::string& dir, std::string* problem) {
+    const auto refuse = [&](const std::string& why) {
+        if (problem != nullptr) *problem = "the window bus directory " + dir + " " + why;
+        return false;
+    };
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return refuse(std::string("cannot be made: ") + std::strerror(errno));
+    // Whoever else can write here could plant the lock as a link, hold it, or take the lobby's
+    // name and read what the client tells its lobby: only a directory of our own will do.
+    struct stat info {};
+    if (::lstat(dir.c_str(), &info) != 0)
+        return refuse(std::string("cannot be read: ") + std::strerror(errno));
+    if (S_ISLNK(info.st_mode)) return refuse("is a symbolic link; remove it");
+    if (!S_ISDIR(info.st_mode)) return refuse("is not a directory; remove it");
+    if (info.st_uid != ::geteuid()) {
+        return refuse("belongs to user " + std::to_string(info.st_uid) + ", not to user " +
+                      std::to_string(::geteuid()) + "; remove it");
+    }
+    if ((info.st_mode & 0077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return refuse(std::string("is open to other users (mode ") + mode +
+                      "); make it private with chmod 700");
+    }
+    return true;
+}
 
 std::string BusDirectory() {
     if (const char* dir = std::getenv("TARVEX_WINDOW_BUS"); dir != nullptr && *dir != '\0')
@@ -131,7 +154,7 @@ WindowEndpoint::~WindowEndpoint() {
 bool WindowEndpoint::Open(const std::string& title) {
     Close();
     const std::string dir = BusDirectory();
-    if (!EnsureDirectory(dir)) return false;
+    if (!PrepareBusDirectory(dir, nullptr)) return false;
     const std::string path = SocketPathOf(title);
     sockaddr_un address{};
     if (!MakeAddress(path, address)) return false;
@@ -176,10 +199,11 @@ std::optional<WindowMessage> WindowEndpoint::Receive() {
 
 bool ClaimInstanceLock(const std::string& name) {
     const std::string dir = BusDirectory();
-    if (!EnsureDirectory(dir)) return true;  // no place for a lock: do not stand in the way
+    if (!PrepareBusDirectory(dir, nullptr)) return false;
     const std::string path = dir + "/" + name + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return true;
+    // Never through a link: the lock is a file of our own in our own directory.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno != ELOOP;  // no lock file at all does not stand in the way
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;

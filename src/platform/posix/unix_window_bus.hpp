@@ -11,6 +11,10 @@ namespace tarvex::posix {
 
 // $TARVEX_WINDOW_BUS, else $XDG_RUNTIME_DIR/tarvex-windows, else /tmp/tarvex-windows-<uid>.
 std::string BusDirectory();
+// Makes the directory (mode 0700) when it is missing. False, with the reason in problem, when it
+// cannot be made or is not a private directory of this user: not a directory, a symbolic link,
+// owned by another user, or open to others.
+bool PrepareBusDirectory(const std::string& dir, std::string* problem);
 // Every byte outside A-Za-z0-9._- written as %XX.
 std::string EncodeTitle(const std::string& title);
 std::string SocketPathOf(const std::string& title);
@@ -47,7 +51,8 @@ class WindowEndpoint {
 };
 
 // A per-user lock in the bus directory that only one table client can hold; released when the
-// process ends, however it ends.
+// process ends, however it ends. False when another client holds it, when the directory is not
+// private, or when the lock's name is a symbolic link.
 bool ClaimInstanceLock(const std::string& name);
 
 }  // namespace tarvex::posix
