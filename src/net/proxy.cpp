@@ -1,5 +1,6 @@
 #include "net/proxy.hpp"
 
+#include <string>
 #include <vector>
 
 #include "core/client.hpp"
@@ -17,6 +18,13 @@ namespace {
 
 constexpr double kConnectPollSeconds = 0.05;
 constexpr std::size_t kMaxCredentialLength = 255;  // the length travels as one byte
+constexpr std::size_t kMaxHostNameLength = 255;    // so does a host name's
+
+void Fail(Client& client, const std::string& text) {
+    client.conn.proxy.ProxyStep = 0;
+    ShowMessageBox(client, "Tarvex", text);
+    client.ports.socket->Close();
+}
 
 void SendMessage(Client& client, const std::vector<std::uint8_t>& message, std::uint8_t nextStep) {
     client.conn.proxy.ProxyBuffer.clear();
@@ -39,20 +47,25 @@ void SendCredentials(Client& client) {
 }
 
 void SendConnectRequest(Client& client) {
-    std::vector<std::uint8_t> message{0x05, 0x01, 0x00, 0x01};
-    const auto address =
-        DottedAddress(client.launch.serverHost).value_or(std::array<std::uint8_t, 4>{});
-    message.insert(message.end(), address.begin(), address.end());
+    const std::string& host = client.launch.serverHost;
+    std::vector<std::uint8_t> message{0x05, 0x01, 0x00};
+    if (const auto address = DottedAddress(host)) {
+        message.push_back(0x01);
+        message.insert(message.end(), address->begin(), address->end());
+    } else if (!host.empty() && host.size() <= kMaxHostNameLength) {
+        // A host name goes as a name, for the proxy to resolve (address type 3); sent as 0.0.0.0
+        // it would ask the proxy for a server nobody runs.
+        message.push_back(0x03);
+        message.push_back(static_cast<std::uint8_t>(host.size()));
+        message.insert(message.end(), host.begin(), host.end());
+    } else {
+        Fail(client, "游戏服务器地址无效：" + host);
+        return;
+    }
     const auto port = static_cast<std::uint16_t>(client.launch.serverPort);
     message.push_back(static_cast<std::uint8_t>(port >> 8));
     message.push_back(static_cast<std::uint8_t>(port & 0xFF));
     SendMessage(client, message, proxy_step::kConnectSent);
-}
-
-void Fail(Client& client, const std::string& text) {
-    client.conn.proxy.ProxyStep = 0;
-    ShowMessageBox(client, "Tarvex", text);
-    client.ports.socket->Close();
 }
 
 // Length of the whole connect reply once enough of it is there to tell; 0 until then.

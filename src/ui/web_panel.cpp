@@ -1,5 +1,6 @@
 #include "ui/web_panel.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/client.hpp"
@@ -26,7 +27,12 @@ bool IsWebAddress(std::string_view address) {
         rest = 8;
     else
         return false;
-    if (rest >= address.size() || address[rest] == '/') return false;  // no host
+    // The authority names a host and nothing else: user information ("user:pass@") could
+    // dress one host up as another, and a backslash is read as a slash by browsers.
+    const std::size_t end = std::min(address.find_first_of("/?#", rest), address.size());
+    const std::string_view authority = address.substr(rest, end - rest);
+    if (authority.empty() || authority.front() == ':') return false;  // no host
+    if (authority.find_first_of("@\\") != std::string_view::npos) return false;
     for (const char c : address) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7F) return false;

@@ -26,8 +26,9 @@ def start_proxy(run, user=None, password=None):
     raise AssertionError("microsocks did not start")
 
 
-def proxied_lobby(run, server_port, proxy_port, user="", password=""):
-    return run.lobby("--port", str(server_port), "--user", "alice", "--key", "k3y", "--proxy-type", "5",
+def proxied_lobby(run, server_port, proxy_port, user="", password="", host=None):
+    where = ["--host", host] if host else []
+    return run.lobby(*where, "--port", str(server_port), "--user", "alice", "--key", "k3y", "--proxy-type", "5",
                      "--proxy-host", "127.0.0.1", "--proxy-port", str(proxy_port), "--proxy-user", user,
                      "--proxy-password", password)
 
@@ -60,6 +61,14 @@ def without_credentials(run):
     logs_in_through(run, lobby, server)
 
 
+def host_name(run):
+    # The game server named, not numbered: the proxy resolves the name it is sent.
+    server = Server()
+    proxy = start_proxy(run)
+    lobby = proxied_lobby(run, server.port, proxy, host="localhost")
+    logs_in_through(run, lobby, server)
+
+
 def wrong_credentials(run):
     server = Server()
     proxy = start_proxy(run, "pu", "secret")
@@ -77,4 +86,5 @@ def server_unreachable(run):
 
 
 if __name__ == "__main__":
-    main({f.__name__: f for f in (with_credentials, without_credentials, wrong_credentials, server_unreachable)})
+    main({f.__name__: f for f in (with_credentials, without_credentials, host_name, wrong_credentials,
+                                server_unreachable)})

@@ -103,12 +103,29 @@ TEST(Proxy, DottedAddresses) {
     for (const char* bad : {"localhost", "1.2.3", "1.2.3.256", "1..2.3", "1.2.3.4.5", ""}) {
         EXPECT_FALSE(DottedAddress(bad)) << bad;
     }
-    // A host name leaves the address bytes 0.
+}
+
+TEST(Proxy, AHostNameTravelsAsANameForTheProxyToResolve) {
     Harness h;
     ASSERT_TRUE(StartUp(h.c(), "a$k$game.example$7000$x$5$127.0.0.1$1080$$$0$$$"));
     TakeWritten(h);
     Reply(h, {0x05, 0x00});
-    EXPECT_EQ(TakeWritten(h), (Bytes{0x05, 0x01, 0x00, 0x01, 0, 0, 0, 0, 0x1B, 0x58}));
+    Bytes expected{0x05, 0x01, 0x00, 0x03, 12};
+    for (const char c : std::string("game.example"))
+        expected.push_back(static_cast<std::uint8_t>(c));
+    expected.push_back(0x1B);
+    expected.push_back(0x58);
+    EXPECT_EQ(TakeWritten(h), expected);
+
+    // A name longer than a length byte can say is no address: nothing is sent, the player is told.
+    Harness tooLong;
+    const std::string host(256, 'a');
+    ASSERT_TRUE(StartUp(tooLong.c(), "a$k$" + host + "$7000$x$5$127.0.0.1$1080$$$0$$$"));
+    TakeWritten(tooLong);
+    Reply(tooLong, {0x05, 0x00});
+    EXPECT_TRUE(tooLong.socket.written.empty());
+    ASSERT_EQ(tooLong.dialogs.shown.size(), 1u);
+    EXPECT_EQ(tooLong.dialogs.shown[0].second, "游戏服务器地址无效：" + host);
 }
 
 }  // namespace

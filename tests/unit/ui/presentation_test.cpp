@@ -105,6 +105,12 @@ TEST(WebPanel, OnlyWebAddressesAreLoaded) {
         {"", false},
         {"http://a b", false},
         {"http://x\n", false},
+        {"http://user:pass@bank.example/", false},
+        {"https://bank.example@evil.example", false},
+        {"http://evil.example\\@bank.example/", false},
+        {"http://:8080/", false},
+        {"http://example.org:8080/a?b=c@d#e@f", true},  // '@' past the host is the page's own
+        {"http://[::1]:8080/", true},
     };
     for (const Case& k : cases) EXPECT_EQ(IsWebAddress(k.address), k.web) << k.address;
 
