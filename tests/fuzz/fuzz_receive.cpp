@@ -1,30 +1,25 @@
-// Arbitrary byte streams from the "server": appended in chunks, parsed and dispatched by the
-// real tick. The fatal path is a clean outcome; a crash, a sanitizer report or a hang is not.
+// Arbitrary byte streams from the "server", appended in chunks, parsed and dispatched by the
+// real tick. Byte 0 picks the prepared table the stream starts at (logged in, seated, dealt, our
+// turn, won, settling, settled), byte 1 the chunk size, so that splits across socket events are
+// explored too. The fatal path is a clean outcome; a crash, a sanitizer report or a hang is not.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "app/events.hpp"
-#include "fakes.hpp"
-#include "net/main_loop.hpp"
+#include "prepared_table.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tarvex::fuzz::CheckEveryStage();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace tarvex;
-    testing::Harness h;
-    Client& c = h.c();
-    h.socket.connected = true;
-    c.net.LoggedIn = true;
-    StartTimerBong(c);
-    // The first byte picks the chunk size, so splits across socket events are explored too.
-    std::size_t chunk = size > 0 ? (data[0] % 64) * 17 + 1 : 1;
-    std::size_t at = size > 0 ? 1 : 0;
-    while (at < size && !c.terminated) {
-        const std::size_t n = std::min(chunk, size - at);
-        OnSocketData(c, std::span(data + at, n));
-        at += n;
-        h.timers.RunFor(0.05 * 3);
-    }
-    // Enough ticks for every whole frame still in the ring.
-    h.timers.RunFor(0.05 * (static_cast<double>(size) / 272.0 + 4) * 2);
+    using namespace tarvex::fuzz;
+    if (size < 2) return -1;  // no stage, no chunk size: nothing worth keeping
+    FuzzHarness h;
+    const auto stage = static_cast<Stage>(data[0] % kStageCount);
+    if (!Prepare(h, stage)) __builtin_trap();  // CheckEveryStage passed: this cannot fail
+    const std::size_t chunk = (data[1] % 64) * 17 + 1;
+    FeedStream(h, std::span(data + 2, size - 2), chunk);
     return 0;
 }

@@ -97,8 +97,12 @@ class FakeDialogs : public Dialogs {
 class FakeFiles : public Files {
   public:
     std::string ProgramDirectory() const override { return programDirectory; }
-    std::string WritableDirectory() const override { return programDirectory; }
+    // Written files go beside the program unless a folder of their own is given.
+    std::string WritableDirectory() const override {
+        return writableDirectory.empty() ? programDirectory : writableDirectory;
+    }
     std::string programDirectory = ".";
+    std::string writableDirectory;
 };
 
 class FakeProcess : public Process {
