@@ -1,5 +1,6 @@
 #include "net/proxy.hpp"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,23 +49,28 @@ void SendCredentials(Client& client) {
 
 void SendConnectRequest(Client& client) {
     const std::string& host = client.launch.serverHost;
-    std::vector<std::uint8_t> message{0x05, 0x01, 0x00};
-    if (const auto address = DottedAddress(host)) {
-        message.push_back(0x01);
-        message.insert(message.end(), address->begin(), address->end());
+    // The address with its type byte in front: four bytes for a dotted address, else the name
+    // with its length, for the proxy to resolve (address type 3); sent as 0.0.0.0 a name would
+    // ask the proxy for a server nobody runs.
+    std::vector<std::uint8_t> address;
+    if (const auto dotted = DottedAddress(host)) {
+        address = {0x01, (*dotted)[0], (*dotted)[1], (*dotted)[2], (*dotted)[3]};
     } else if (!host.empty() && host.size() <= kMaxHostNameLength) {
-        // A host name goes as a name, for the proxy to resolve (address type 3); sent as 0.0.0.0
-        // it would ask the proxy for a server nobody runs.
-        message.push_back(0x03);
-        message.push_back(static_cast<std::uint8_t>(host.size()));
-        message.insert(message.end(), host.begin(), host.end());
+        address.resize(2 + host.size());
+        address[0] = 0x03;
+        address[1] = static_cast<std::uint8_t>(host.size());
+        std::memcpy(address.data() + 2, host.data(), host.size());
     } else {
         Fail(client, "游戏服务器地址无效：" + host);
         return;
     }
     const auto port = static_cast<std::uint16_t>(client.launch.serverPort);
-    message.push_back(static_cast<std::uint8_t>(port >> 8));
-    message.push_back(static_cast<std::uint8_t>(port & 0xFF));
+    std::vector<std::uint8_t> message(3 + address.size() + 2);
+    message[0] = 0x05;  // SOCKS5
+    message[1] = 0x01;  // connect
+    std::memcpy(message.data() + 3, address.data(), address.size());
+    message[message.size() - 2] = static_cast<std::uint8_t>(port >> 8);
+    message[message.size() - 1] = static_cast<std::uint8_t>(port & 0xFF);
     SendMessage(client, message, proxy_step::kConnectSent);
 }
 
