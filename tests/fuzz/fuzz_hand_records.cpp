@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Element& row = HandNumberList(c);
         InputEvent pick;
         pick.kind = InputKind::DoubleClick;
-        pick.window = names::kHuifu;
+        pick.window = names::kHero;
         pick.element = names::kNum;
         pick.x = row.left + 2;
         pick.y = row.top + 2;

@@ -45,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         waited += wait;
         h.timers.RunFor(wait);
     }
+    h.Ticks(4);  // what the last event queued goes out
     return 0;
 }

@@ -1,14 +1,16 @@
 // Replies of a SOCKS5 proxy: the client starts with a line that names one (proxy type 5), so
-// the handshake's greeting is out and every byte that arrives goes through OnSocketData to the
-// reply parser while conn.toProxy is set, and to the receive ring once the handshake is done.
-// Byte 0 picks the line (with credentials, without, a server host that is no IPv4 address),
-// byte 1 the chunk size.
+// the greeting is out, and every read that arrives goes through OnSocketData to the reply parser
+// while conn.toProxy is set, and to the receive ring once the handshake is done. Byte 0 picks
+// the line (with credentials, without, a server named by host name); then reads, each a length
+// byte and that many bytes; a length of 0 is the proxy closing the connection.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "app/events.hpp"
 #include "app/start_up.hpp"
 #include "core/client.hpp"
 #include "prepared_table.hpp"
@@ -25,11 +27,24 @@ const std::array<std::string, 3> kLines{
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvex;
-    if (size < 2) return -1;
+    if (size < 1) return -1;
     fuzz::FuzzHarness h;
-    if (!StartUp(h.c(), kLines[data[0] % kLines.size()]) || !h.c().conn.toProxy)
+    Client& c = h.c();
+    if (!StartUp(c, kLines[data[0] % kLines.size()]) || !c.conn.toProxy)
         __builtin_trap();  // the line names a proxy: the handshake must be under way
-    const std::size_t chunk = (data[1] % 64) * 3 + 1;  // replies are short: small pieces
-    fuzz::FeedStream(h, std::span(data + 2, size - 2), chunk);
+    std::size_t at = 1;
+    while (at < size && !c.terminated) {
+        const std::size_t length = std::min<std::size_t>(data[at], size - at - 1);
+        ++at;
+        if (length == 0) {
+            OnSocketClosed(c);
+        } else {
+            OnSocketData(c, std::span(data + at, length));
+            at += length;
+        }
+        h.Ticks(3);
+    }
+    // Whatever game frames came after the handshake, and the watch of a closed socket.
+    h.timers.RunFor(0.05 * (static_cast<double>(size) / kFrameSize + 4) * 2 + 2);
     return 0;
 }
