@@ -22,6 +22,7 @@
 #include "ui/widget_mirror.hpp"
 #include "ui/wild_marks.hpp"
 #include "ui/window_frame.hpp"
+#include "video/video_session.hpp"
 
 namespace tarvex {
 namespace {
@@ -56,9 +57,17 @@ void RunTimer(Client& client, TimerId id) {
                 WriteStateSnapshot(client);
             }
             break;
-        // The video timers belong to a module not built yet; each gets its route here with its
-        // module. No default: a timer without a route does not compile.
-        case TimerId::Redisplay:
+        case TimerId::Redisplay1:
+            RedisplayView(client, 1);
+            break;
+        case TimerId::Redisplay2:
+            RedisplayView(client, 2);
+            break;
+        case TimerId::Redisplay3:
+            RedisplayView(client, 3);
+            break;
+        // The zoom windows are not built yet: their timer is never started. No default: a timer
+        // without a route does not compile.
         case TimerId::Zoom:
         case TimerId::Count:
             break;
@@ -206,6 +215,26 @@ void OnInput(Client& client, const InputEvent& event) {
         return;
     }
     RunEvent(client, [&] { RunInput(client, event); });
+}
+
+void OnVideoLoginStatus(Client& client, int code) {
+    if (client.terminated) return;
+    RunEvent(client, [&] { OnLoginStatus(client, code); });
+}
+
+void OnVideoPeerNotice(Client& client, int channel, int code) {
+    if (client.terminated) return;
+    RunEvent(client, [&] { OnPeerNotice(client, channel, code); });
+}
+
+void OnVideoPeerFrame(Client& client, int channel, const VideoFrame& frame) {
+    if (client.terminated) return;
+    RunEvent(client, [&] { OnPeerFrame(client, channel, frame); });
+}
+
+void OnVideoFrameCaptured(Client& client, const VideoFrame& frame) {
+    if (client.terminated) return;
+    RunEvent(client, [&] { OnFrameCaptured(client, frame); });
 }
 
 void PauseSeconds(Client& client, double seconds) {

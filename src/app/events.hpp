@@ -5,6 +5,7 @@
 
 #include "core/pacing.hpp"
 #include "platform/ports/timers.hpp"
+#include "platform/ports/video_component.hpp"
 #include "platform/ports/window_bus.hpp"
 #include "ui/input_event.hpp"
 
@@ -17,5 +18,11 @@ void OnSocketClosed(Client& client);
 void OnTimer(Client& client, TimerId id);
 void OnWindowMessage(Client& client, const WindowMessage& message);
 void OnInput(Client& client, const InputEvent& event);
+// The video component's events. Like bytes from the game server they run at once, pause or not:
+// they touch only the video panes.
+void OnVideoLoginStatus(Client& client, int code);
+void OnVideoPeerNotice(Client& client, int channel, int code);
+void OnVideoPeerFrame(Client& client, int channel, const VideoFrame& frame);
+void OnVideoFrameCaptured(Client& client, const VideoFrame& frame);
 
 }  // namespace tarvex

@@ -102,7 +102,7 @@ bool StartUp(Client& client, const std::string& commandLine) {
     client.lobbyTitle = captionMode ? client.launch.lobbyTitle : kDefaultLobbyTitle;
     client.table.Players[0].Name = client.launch.userName;
 
-    VideoLogin(client);
+    StartVideoSession(client);
     SetStatusLine(client, 0, "正在连接服务器...");
 
     StopTimerBong(client);

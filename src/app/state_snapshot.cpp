@@ -158,6 +158,49 @@ void WriteSound(JsonWriter& j, const Client& c) {
     j.EndObject();
 }
 
+// The video session; the channels as the component reports them (none without a component).
+void WriteVideo(JsonWriter& j, const Client& c) {
+    const VideoState& v = c.video;
+    j.Key("video").BeginObject();
+    j.Field("VideoLoggedIn", I{v.VideoLoggedIn});
+    j.Field("LocalVideoAvailable", I{v.LocalVideoAvailable});
+    j.Field("ZoomedView", I{v.ZoomedView});
+    const auto counts = [&](const char* key, const auto& values) {
+        j.Key(key).BeginArray();
+        for (int k = 1; k <= kVideoChannels; ++k) j.Value(I{values[static_cast<std::size_t>(k)]});
+        j.EndArray();
+    };
+    counts("SendCounter", v.SendCounter);
+    counts("VideoShownOnce", v.VideoShownOnce);
+    counts("VideoBlocked", v.VideoBlocked);
+    j.Key("channels").BeginArray();
+    if (const VideoComponent* video = c.ports.video) {
+        for (int ch = 1; ch <= kVideoChannels; ++ch) {
+            j.BeginObject();
+            j.Field("UserID", video->UserID(ch));
+            j.Field("PeerState", I{video->PeerState(ch)});
+            j.EndObject();
+        }
+    }
+    j.EndArray();
+    j.Field("FramesCaptured", I{static_cast<std::int64_t>(v.FramesCaptured)});
+    j.Key("FramesDrawn").BeginArray();
+    for (const std::uint64_t n : v.FramesDrawn) j.Value(I{static_cast<std::int64_t>(n)});
+    j.EndArray();
+    j.EndObject();
+}
+
+// The mirror audit: frames checked, frames after which the table did not add up, the first of
+// them and what disagreed last.
+void WriteAudit(JsonWriter& j, const AuditState& a) {
+    j.Key("audit").BeginObject();
+    j.Field("Checks", I{static_cast<std::int64_t>(a.checks)});
+    j.Field("Desyncs", I{static_cast<std::int64_t>(a.desyncs)});
+    j.Field("FirstDesyncFrame", I{static_cast<std::int64_t>(a.firstDesyncFrame)});
+    j.Field("LastProblem", a.lastProblem);
+    j.EndObject();
+}
+
 // The restore's progress; what it rebuilt is in the table, players and images.
 void WriteRestore(JsonWriter& j, const RestoreState& r) {
     j.Key("restore").BeginObject();
@@ -271,8 +314,10 @@ std::string StateSnapshotJson(const Client& c) {
     WriteNet(j, c);
     WriteProfiles(j, c);
     WriteRestore(j, c.turn.restore);
+    WriteAudit(j, c.audit);
     WriteChat(j, c.chat);
     WriteSound(j, c);
+    WriteVideo(j, c);
     WriteImages(j, c.scene.table);
     WriteElements(j, c.scene.table, true);
     WriteFloating(j, c.scene);

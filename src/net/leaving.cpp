@@ -2,6 +2,7 @@
 
 #include "chat/chat_session.hpp"
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
 #include "core/pacing.hpp"
@@ -50,11 +51,14 @@ Frame LeaveFrame(const Client& client) {
 
 void LeaveSequence(Client& client) {
     const Frame frame = LeaveFrame(client);
-    DropRemoteVideo(client);
+    ReleaseAllVideo(client);
     for (int n = 1; n < kViewCount; ++n)
         client.table.Players[static_cast<std::size_t>(n)].Name.clear();
     StopTraffic(client);
-    if (client.ports.socket->IsConnected()) client.ports.socket->Send(frame);
+    if (client.ports.socket->IsConnected()) {
+        client.ports.socket->Send(frame);
+        JournalRecordEvent(client, JournalKind::Sent, frame);
+    }
     WaitSeconds(client,
                 client.net.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     CloseSpeechBubbles(client);
@@ -108,6 +112,8 @@ void LeaveTable(Client& client) {
     CloseOtherExitDialog(client);
     DeleteHandRecords(client);
     EndMatchChat(client);
+    // The next table is another match, with a journal of its own.
+    EndJournal(client);
 }
 
 void ExitToLobby(Client& client) {
@@ -133,7 +139,7 @@ void HandleTableClosed(Client& client, const FrameHeader&) {
 
 void CloseTableWindow(Client& client) {
     StopSoundOutput(client);
-    CloseVideoComponent(client);
+    CloseVideoSession(client);
     for (SceneWindow& window : client.scene.floating) window.visible = false;
     client.scene.table.visible = false;
     Terminate(client, 0);

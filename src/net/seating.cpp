@@ -225,7 +225,7 @@ void HandleSeating(Client& client, const FrameHeader& header) {
         view = 0;
         client.buttons.StartLocked = kClear;
     } else if (IsSeatBit(s)) {
-        ResetRemoteVideoPositions(client);
+        for (int k = 1; k < kViewCount; ++k) ResetVideoView(client, k, VideoReset::Seating);
         if (s != LocalSeatBit(client)) view = ViewOfSeat(LocalSeatBit(client), s);
     } else {
         view = SeatOtherPlayer(client, loginName);
@@ -234,7 +234,7 @@ void HandleSeating(Client& client, const FrameHeader& header) {
 
     if (view >= 0) {
         Record(client, view).Name = loginName;
-        if (view == 0) SetUpLocalCamera(client);
+        if (view == 0 && !client.video.LocalVideoAvailable) ProbeCamera(client);
         if (FrameByte(frame, kReadyMarkOffset) == 1) ShowReadyMark(client, view, true);
         Profile(client, view) = ParseSeatProfile(frame, client.gbk);
         if (client.hand.handDealtThisRun && ReadyMarkShown(client, 1) &&
@@ -281,9 +281,9 @@ void HandlePlayerLeft(Client& client, const FrameHeader&) {
             const std::string nickname = Profile(client, view).Nickname;
             RemoveFromTable(client, view);
             SetStatusLine(client, 0, nickname + "退出了游戏 " + ClockText(client));
-            HideVideoOfView(client, view);
+            ResetVideoView(client, view, VideoReset::PlayerLeft);
         }
-        DropVideoOfUser(client, loginName);
+        DropVideoOf(client, loginName);
     }
     if (client.table.ObserverMode) EndObserving(client);
 }

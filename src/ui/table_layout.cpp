@@ -8,6 +8,7 @@
 #include "ui/picture_tables.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/window_layout.hpp"
+#include "video/video_session.hpp"
 
 namespace tarvex {
 namespace {
@@ -295,6 +296,7 @@ void LayOutTableControls(Client& client) {
     PlaceMessageLines(t, layout, s);
     PlaceChatLineAndWebPanel(t, s);
     PlaceLocalPreview(t, s);
+    ProbeCamera(client);
 }
 
 }  // namespace tarvex

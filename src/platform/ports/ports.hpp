@@ -9,6 +9,7 @@
 #include "platform/ports/socket.hpp"
 #include "platform/ports/sound_output.hpp"
 #include "platform/ports/timers.hpp"
+#include "platform/ports/video_component.hpp"
 #include "platform/ports/web_view.hpp"
 #include "platform/ports/window_bus.hpp"
 
@@ -22,9 +23,10 @@ struct Ports {
     Files* files = nullptr;
     Process* process = nullptr;
     WebView* web = nullptr;
-    Random* random = nullptr;      // none: every draw is 0
-    SoundOutput* sound = nullptr;  // none: silent
-    Shell* shell = nullptr;        // may be absent: nothing is opened then
+    Random* random = nullptr;         // none: every draw is 0
+    SoundOutput* sound = nullptr;     // none: silent
+    Shell* shell = nullptr;           // may be absent: nothing is opened then
+    VideoComponent* video = nullptr;  // none: the table runs without video
 };
 
 }  // namespace tarvex

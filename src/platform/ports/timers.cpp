@@ -16,8 +16,12 @@ std::string_view TimerName(TimerId id) {
             return "TimerCount";
         case TimerId::BubbleFade:
             return "TimerBubbleFade";
-        case TimerId::Redisplay:
-            return "TimerRedisplay";
+        case TimerId::Redisplay1:
+            return "TimerRedisplay1";
+        case TimerId::Redisplay2:
+            return "TimerRedisplay2";
+        case TimerId::Redisplay3:
+            return "TimerRedisplay3";
         case TimerId::Zoom:
             return "TimerZoom";
         case TimerId::Count:

@@ -13,7 +13,9 @@ enum class TimerId : std::uint8_t {
     ReconnectWatch,  // 1000 ms countdown before the first reconnect attempt
     ReconnectRetry,  // 3000 ms between reconnect attempts
     BubbleFade,
-    Redisplay,
+    Redisplay1,  // 30 ms one-shot: the first frame of a video pane, per remote view
+    Redisplay2,
+    Redisplay3,
     Zoom,
     Count
 };
