@@ -208,9 +208,9 @@ class Relay:
         raise RuntimeError("no VmRSS")
 
     def cpu_seconds(self):
-        with open(f"/proc/{self.proc.pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        """CPU time of the relay so far, to the nanosecond (the scheduler's own account)."""
+        with open(f"/proc/{self.proc.pid}/schedstat") as f:
+            return int(f.read().split()[0]) / 1e9
 
     def wait_counts(self, test, timeout=15.0):
         """Polls the stats file (rewritten every second) until test(counts) holds; the counts."""
