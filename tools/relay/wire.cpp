@@ -46,6 +46,7 @@ bool ValidName(std::string_view name) {
             (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
             return false;
         }
+        if (code >= 0x80 && code <= 0x9F) return false;  // the second set of control characters
         i += length;
     }
     return true;

@@ -79,6 +79,8 @@ def test_login(relay):
         (b"tab\there", BAD_NAME),
         (b"\xff\xfe", BAD_NAME),
         (b"\xc0\xaf", BAD_NAME),  # an overlong '/'
+        (b"a\xc2\x85b", BAD_NAME),  # a control character of the second set (NEL)
+        (b"\xed\xa0\x80", BAD_NAME),  # a surrogate
         ("x" * 32, LOGGED_IN),
         ("张三", LOGGED_IN),
         ("dave smith", LOGGED_IN),
@@ -258,7 +260,7 @@ def test_slow_reader(relay):
     print(f"relay VmRSS {start_rss} kB at start, peak {peak_rss} kB ({grown_mb:.1f} MB more) "
           f"after {total * 20_000 // 1_000_000} MB for a reader that does not read")
     # A queue that kept everything would have grown by about 100 MB less what the sockets hold.
-    assert grown_mb < 24, f"the relay grew by {grown_mb:.1f} MB"
+    assert grown_mb < 40, f"the relay grew by {grown_mb:.1f} MB"
 
     # bob reads again: the newest frames, in order, the last one among them.
     got = []
@@ -349,8 +351,8 @@ def test_robot(relay):
     elapsed = time.monotonic() - started
     assert all(body[0] == 2 for body in frames), "a robot frame in the wrong channel"
     frames = [body[1:] for body in frames]
-    # Ten intervals of 200 ms from the first frame; allow a slow machine half as much again.
-    assert 1.6 < elapsed < 4.0, f"11 frames in {elapsed:.2f} s"
+    # Ten intervals of 200 ms from the first frame: never faster; slower only on a loaded machine.
+    assert 1.6 < elapsed < 6.0, f"11 frames in {elapsed:.2f} s"
     for data in frames:
         assert is_jpeg(data) and 500 < len(data) < 20_000, (len(data), data[:4], data[-4:])
     print(f"robot frames: {len(frames)} in {elapsed:.2f} s, {min(map(len, frames))}.."

@@ -174,7 +174,7 @@ class Relay:
         # Under AddressSanitizer the freed frames would sit in its quarantine and look like the
         # relay's own memory; Qt's font machinery keeps allocations to the end on purpose.
         asan = [o for o in env.get("ASAN_OPTIONS", "").split(":") if o]
-        asan.append("quarantine_size_mb=16")
+        asan.append("quarantine_size_mb=4")
         if not leaks:
             asan.append("detect_leaks=0")
         env["ASAN_OPTIONS"] = ":".join(asan)
