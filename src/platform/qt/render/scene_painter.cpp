@@ -113,17 +113,31 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
 }
 
 void PaintSceneElements(QPainter& painter, const SceneWindow& window, QPointF tableOrigin,
-                        PictureStore* pictures, bool widgetText, const QRegion* exposed) {
+                        PictureStore* pictures, bool widgetText, const QRegion* exposed,
+                        std::span<const LiveImage> live) {
     struct Item {
         int z;
         std::size_t order;
         const Element* element;
+        const QImage* live;
     };
     std::vector<Item> items;
     std::size_t order = 0;
     for (const ElementFamily& family : window.Families()) {
-        for (const Element& e : family.items) {
-            if (e.visible) items.push_back(Item{e.z, order, &e});
+        // The few live pictures are matched by family once, not by element.
+        bool hasLive = false;
+        for (const LiveImage& l : live) hasLive = hasLive || l.family == family.name;
+        for (std::size_t i = 0; i < family.items.size(); ++i) {
+            const Element& e = family.items[i];
+            const QImage* picture = nullptr;
+            if (hasLive && e.visible) {
+                for (const LiveImage& l : live) {
+                    if (l.family == family.name && l.index == i && l.image != nullptr &&
+                        !l.image->isNull())
+                        picture = l.image;
+                }
+            }
+            if (e.visible) items.push_back(Item{e.z, order, &e, picture});
             ++order;
         }
     }
@@ -144,6 +158,12 @@ void PaintSceneElements(QPainter& painter, const SceneWindow& window, QPointF ta
         if (pictures != nullptr && hasPicture && !e.inWindowFrame && e.width > 0 && e.height > 0) {
             PaintPicture(painter, *pictures, rect, e);
             if (e.wildMark) PaintWildBadge(painter, rect);
+        }
+        if (item.live != nullptr && e.width > 0 && e.height > 0) {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect, *item.live);
+            painter.restore();
         }
         if (widgetText && (e.isList || e.editable)) continue;
         if (e.isList) {

@@ -5,6 +5,10 @@
 #include <QRegion>
 #include <QString>
 
+#include <cstddef>
+#include <span>
+#include <string_view>
+
 #include "ui/paint_list.hpp"
 
 class QPainter;
@@ -26,11 +30,19 @@ void PaintSceneWindow(QPainter& painter, const SceneWindow& window, QRectF table
                       PictureStore* pictures = nullptr, const QImage* background = nullptr,
                       bool widgetText = false);
 
+// A picture from outside the scene shown in an element's place, in its stacking order: a video
+// display's last frame. Drawn scaled to the element while the element is visible.
+struct LiveImage {
+    std::string_view family;
+    std::size_t index = 0;
+    const QImage* image = nullptr;
+};
+
 // The elements alone, without the background: what PaintSceneWindow draws over it. With
 // exposed, elements wholly outside it are skipped (a partial repaint).
 void PaintSceneElements(QPainter& painter, const SceneWindow& window, QPointF tableOrigin,
                         PictureStore* pictures, bool widgetText = false,
-                        const QRegion* exposed = nullptr);
+                        const QRegion* exposed = nullptr, std::span<const LiveImage> live = {});
 
 // The pixels to repaint for the changes between two paint lists: each changed rectangle, grown by
 // a pixel for the edges a scaled picture blurs into. Empty when nothing changed; a change of the

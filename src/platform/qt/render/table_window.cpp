@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/events.hpp"
@@ -199,6 +200,27 @@ void TableWindow::RebuildBackground() {
     }
 }
 
+void TableWindow::SetLiveImage(std::string_view family, std::size_t index, const QImage& image) {
+    auto it = std::find_if(live_.begin(), live_.end(),
+                           [&](const Live& l) { return l.family == family && l.index == index; });
+    if (it == live_.end()) {
+        if (image.isNull()) return;
+        live_.push_back(Live{std::string(family), index, image});
+        it = live_.end() - 1;
+    } else {
+        it->image = image;
+    }
+    const ElementFamily* elements = client_.scene.table.FindFamily(family);
+    if (elements == nullptr || index >= elements->items.size()) return;
+    const Element& e = elements->items[index];
+    if (!e.visible || !isVisible()) return;
+    const LayoutState& l = client_.layout;
+    const QPointF origin = e.inWindowFrame ? QPointF() : QPointF(l.tableLeft, l.tableTop);
+    update(QRectF(e.left + origin.x(), e.top + origin.y(), e.width, e.height)
+               .toAlignedRect()
+               .adjusted(-1, -1, 1, 1));
+}
+
 TableWindow::~TableWindow() {
     // How often the table was painted, for whoever measures the renderer.
     if (qEnvironmentVariableIsSet("TARVEX_PAINT_STATS"))
@@ -218,8 +240,12 @@ void TableWindow::paintEvent(QPaintEvent* event) {
             QRectF(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio));
     }
     const LayoutState& l = client_.layout;
+    std::vector<LiveImage> live;
+    live.reserve(live_.size());
+    for (const Live& picture : live_)
+        live.push_back(LiveImage{picture.family, picture.index, &picture.image});
     PaintSceneElements(painter, client_.scene.table, QPointF(l.tableLeft, l.tableTop), &pictures_,
-                       false, &exposed);
+                       false, &exposed, live);
     PaintFrameButtons(painter, client_.frame, client_.scene.table, design_);
     if (!firstFramePainted_) {
         firstFramePainted_ = true;

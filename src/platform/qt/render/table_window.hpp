@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/qt/render/frame_painter.hpp"
 #include "platform/qt/render/picture_store.hpp"
@@ -50,6 +52,10 @@ class TableWindow : public QWidget {
     std::uint64_t PaintCount() const { return paintCount_; }
     // The chat line's real text field (for tests and focus handling).
     QLineEdit* ChatField() const { return chat_; }
+    // A picture that is not the scene's, drawn in an element's place while the element is
+    // visible: a video display's last frame. A new one repaints just that element; the scene's
+    // own changes (the pane shown or hidden) repaint as always. A null image takes it away.
+    void SetLiveImage(std::string_view family, std::size_t index, const QImage& image);
 
   protected:
     bool event(QEvent* event) override;
@@ -102,6 +108,12 @@ class TableWindow : public QWidget {
     QRegion lastRepaint_;
     BackgroundKey backgroundKey_;
     std::uint64_t paintCount_ = 0;
+    struct Live {
+        std::string family;
+        std::size_t index;
+        QImage image;
+    };
+    std::vector<Live> live_;
 };
 
 // The custom pointer shown over the local hand: a small white hand with a dark outline.
