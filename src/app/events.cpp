@@ -23,6 +23,7 @@
 #include "ui/wild_marks.hpp"
 #include "ui/window_frame.hpp"
 #include "video/video_session.hpp"
+#include "video/video_tools.hpp"
 
 namespace tarvex {
 namespace {
@@ -66,9 +67,10 @@ void RunTimer(Client& client, TimerId id) {
         case TimerId::Redisplay3:
             RedisplayView(client, 3);
             break;
-        // The zoom windows are not built yet: their timer is never started. No default: a timer
-        // without a route does not compile.
         case TimerId::Zoom:
+            ZoomTimerFired(client);
+            break;
+        // No default: a timer without a route does not compile.
         case TimerId::Count:
             break;
     }
@@ -102,7 +104,8 @@ void RunInput(Client& client, const InputEvent& event) {
             HandleInput(client, exit);
         }
     } else if (!HandleChatInput(client, event) && !HandleWebPanelInput(client, event) &&
-               !HandlePlayerCardInput(client, event) && !HandleResultWindowsInput(client, event)) {
+               !HandlePlayerCardInput(client, event) && !HandleResultWindowsInput(client, event) &&
+               !HandleVideoToolInput(client, event)) {
         HandleInput(client, event);
     }
     if (!client.terminated) WriteStateSnapshot(client);

@@ -28,6 +28,7 @@ constexpr Design kFurniture[] = {
     {names::kPicLocal, 4, layers::kFurniture + 30, 9, 742, 87, 17, false},
     {names::kImCmd, 16, layers::kFurniture + 40, 9, 742, 16, 14, false},
     {names::kImgShow, 4, layers::kFurniture + 40, 32, 80, 16, 14, false},
+    {names::kTiplbl, 1, layers::kFurniture + 45, 9, 742, 28, 14, false},
     {names::kNid, 4, layers::kFurniture + 50, 181, 700, 150, 18, true},
     {names::kCash, 4, layers::kFurniture + 50, 181, 724, 150, 18, true},
     {names::kLevel, 4, layers::kFurniture + 50, 181, 744, 150, 18, true},

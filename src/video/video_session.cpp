@@ -5,6 +5,7 @@
 #include "core/client.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/status_area.hpp"
+#include "video/video_tools.hpp"
 
 namespace tarvex {
 namespace {
@@ -23,28 +24,6 @@ std::size_t At(int index) {
 
 VideoComponent* Component(Client& client) {
     return client.ports.video;
-}
-
-const char* ZoomWindowName(int view) {
-    switch (view) {
-        case 0:
-            return names::kFrmLocal;
-        case 1:
-            return names::kFrmRemote1;
-        case 2:
-            return names::kFrmRemote2;
-        default:
-            return names::kFrmRemote3;
-    }
-}
-
-SceneWindow* ZoomWindow(Client& client, int view) {
-    return client.scene.FindFloating(ZoomWindowName(view));
-}
-
-bool ZoomWindowShown(Client& client, int view) {
-    const SceneWindow* window = ZoomWindow(client, view);
-    return window != nullptr && window->visible;
 }
 
 Element& TableItem(Client& client, std::string_view family, int index) {
@@ -72,14 +51,10 @@ void Draw(Client& client, int display, const VideoFrame& frame) {
 void DrawInZoomWindow(Client& client, int view, const VideoFrame& frame) {
     if (!ZoomWindowShown(client, view)) return;
     Draw(client, kZoomDisplayBase + view, frame);
-    if (SceneWindow* window = ZoomWindow(client, view)) {
+    if (SceneWindow* window = client.scene.FindFloating(ZoomWindowName(view))) {
         if (ElementFamily* display = window->FindFamily(names::kVshow))
             display->items.at(0).visible = true;
     }
-}
-
-void HideZoomWindow(Client& client, int view) {
-    if (SceneWindow* window = ZoomWindow(client, view)) window->visible = false;
 }
 
 }  // namespace
@@ -104,7 +79,7 @@ void ProbeCamera(Client& client) {
     preview.visible = false;
     if (video->StartCapture() == 0) {
         v.LocalVideoAvailable = kSet;
-        TableItem(client, names::kPicLocal, 0).visible = true;
+        ShowToolStrip(client, 0, true);
         preview.visible = true;
     } else {
         v.LocalVideoAvailable = kClear;
@@ -140,13 +115,16 @@ void DropVideoOf(Client& client, const std::string& loginName) {
 void ResetVideoView(Client& client, int view, VideoReset why) {
     if (view < 1 || view > 3) return;
     VideoState& v = client.video;
-    for (const char* family : {names::kVshow, names::kPicLocal, names::kImgKuang, names::kImgShow})
+    for (const char* family : {names::kVshow, names::kImgKuang, names::kImgShow})
         TableItem(client, family, view).visible = false;
+    ShowToolStrip(client, view, false);
     v.VideoShownOnce[At(view)] = kClear;
     v.VideoBlocked[At(view)] = kClear;
     if (why != VideoReset::Seating) v.SendCounter[At(view)] = 0;
-    // Closed windows and hidden ones are the same to the table; a hidden one keeps its size.
-    HideZoomWindow(client, view);
+    if (why == VideoReset::PlayerLeft)
+        HideZoomWindow(client, view);
+    else
+        CloseZoomWindow(client, view);
     if (why == VideoReset::TableReset) {
         if (VideoComponent* video = Component(client)) video->DropPeer(view);
         client.table.Players[At(view)].Name.clear();
@@ -230,14 +208,18 @@ void OnPeerFrame(Client& client, int channel, const VideoFrame& frame) {
     if (!pane.visible && !v.VideoShownOnce[At(view)]) {
         // The pane opens; its first frame is drawn by the timer.
         TableItem(client, names::kImgKuang, view).visible = true;
-        TableItem(client, names::kPicLocal, view).visible = true;
-        client.ports.timers->Start(RedisplayTimer(view), kRedisplayMs);
+        ShowToolStrip(client, view, true);
+        StartRedisplay(client, view);
         pane.visible = true;
         v.VideoShownOnce[At(view)] = kSet;
     } else {
         Draw(client, view, frame);
     }
     DrawInZoomWindow(client, view, frame);
+}
+
+void StartRedisplay(Client& client, int view) {
+    if (view >= 1 && view <= 3) client.ports.timers->Start(RedisplayTimer(view), kRedisplayMs);
 }
 
 void RedisplayView(Client& client, int view) {

@@ -44,6 +44,8 @@ void OnPeerNotice(Client& client, int channel, int code);
 void OnPeerFrame(Client& client, int channel, const VideoFrame& frame);
 void OnFrameCaptured(Client& client, const VideoFrame& frame);
 // The one-shot timer of view (1..3), 30 ms after a pane opened or was reopened.
+void StartRedisplay(Client& client, int view);
 void RedisplayView(Client& client, int view);
+const char* ZoomWindowName(int view);  // frm_Local, frm_Remote1..3
 
 }  // namespace tarvex

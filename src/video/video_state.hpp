@@ -22,6 +22,12 @@ struct VideoState {
     std::array<Flag16, 4> VideoShownOnce{};
     std::array<Flag16, 4> VideoBlocked{};
     std::int16_t ZoomedView = 0;
+    std::array<Flag16, 16> ToolHover{};  // per tool icon: it shows its hover picture
+    // Per zoom window (0 the local camera): made since it was last closed, its frame-picture
+    // offset (3 in the reduced layout), and its buttons' width and height in twips.
+    std::array<bool, 4> zoomLoaded{};
+    std::array<int, 4> zoomFrameSet{};
+    std::array<std::array<double, 2>, 4> zoomButtonTwips{};
     // For whoever watches the client: frames the camera delivered, frames drawn by view.
     std::uint64_t FramesCaptured = 0;
     std::array<std::uint64_t, 4> FramesDrawn{};

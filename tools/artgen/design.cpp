@@ -127,6 +127,25 @@ QImage FrameButton(bool close, int look) {
     return image;
 }
 
+// A zoom window's buttons, 17 x 16: close (a cross), enlarge (a plus), shrink (a minus).
+QImage ZoomButton(int kind) {
+    QImage image = Blank(17, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 24, 40), 1.0));
+    p.setBrush(kind == 0 ? QColor(190, 60, 50) : QColor(70, 100, 160));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 16, 15), 3, 3);
+    p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+    if (kind == 0) {
+        p.drawLine(QPointF(5, 4.5), QPointF(12, 11.5));
+        p.drawLine(QPointF(12, 4.5), QPointF(5, 11.5));
+    } else {
+        p.drawLine(QPointF(4.5, 8), QPointF(12.5, 8));
+        if (kind == 1) p.drawLine(QPointF(8.5, 4), QPointF(8.5, 12));
+    }
+    return image;
+}
+
 QImage Dialog(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
@@ -262,6 +281,9 @@ std::vector<DesignPicture> DrawDesignPictures() {
         out.push_back({std::string("close_") + looks[look], FrameButton(true, look), false});
         out.push_back({std::string("min_") + looks[look], FrameButton(false, look), false});
     }
+    out.push_back({"zoom_close", ZoomButton(0), false});
+    out.push_back({"zoom_enlarge", ZoomButton(1), false});
+    out.push_back({"zoom_shrink", ZoomButton(2), false});
     out.push_back({"dialog_small", Dialog(320, 180), false});
     out.push_back({"dialog_medium", Dialog(420, 320), false});
     out.push_back({"dialog_large", Dialog(560, 420), false});

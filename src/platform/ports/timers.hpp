@@ -27,6 +27,9 @@ struct TimeOfDay {
     int hour = 0;
     int minute = 0;
     int second = 0;
+    int year = 0;  // the date of the moment (photo names)
+    int month = 0;
+    int day = 0;
 };
 
 class Timers {

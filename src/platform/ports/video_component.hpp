@@ -47,6 +47,18 @@ class VideoComponent {
 
     // Draws the frame on a display: 1..3 the remote panes, kZoomDisplayBase + v the zoom windows.
     virtual void ShowFrame(int display, const VideoFrame& frame) = 0;
+
+    // Photos: the folder is made when it is missing; a photo is the frame written as an image any
+    // viewer opens (a real BMP under its ".bmp" name), whole or not at all. False on failure.
+    virtual bool PreparePhotoFolder(const std::string& folder) {
+        (void)folder;
+        return false;
+    }
+    virtual bool SavePhoto(const std::string& path, const VideoFrame& frame) {
+        (void)path;
+        (void)frame;
+        return false;
+    }
 };
 
 }  // namespace tarvex

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_ports.hpp"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -47,7 +48,9 @@ double QtTimers::Now() const {
 
 TimeOfDay QtTimers::LocalTime() const {
     const QTime now = QTime::currentTime();
-    return TimeOfDay{now.hour(), now.minute(), now.second()};
+    const QDate today = QDate::currentDate();
+    return TimeOfDay{now.hour(),   now.minute(),  now.second(),
+                     today.year(), today.month(), today.day()};
 }
 
 void QtTimers::RunEventsFor(double seconds) {
