@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fakes.hpp"
@@ -78,5 +79,29 @@ void BM_SettleHand(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SettleHand)->Arg(0)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// Bringing a hand back from a record file made to be slow: one section whose eight counts each
+// announce the most lines a list may have, over about 700 kB of keys the loader never asks for.
+// Each asked-for key is looked up in one pass over the section, so the cost follows the file's
+// size, not the size times the number of keys.
+void BM_LoadCraftedRecord(benchmark::State& state) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tarvex-bench-rec-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    testing::Harness h;
+    h.files.programDirectory = dir.string();
+    Client& c = h.c();
+    {
+        std::ofstream out(HandRecordPath(c), std::ios::binary);
+        out << "[juNum:1]\r\n";
+        for (int list = 0; list < 8; ++list) out << "count( " << list << " )=4096\r\n";
+        for (int n = 0; n < 24000; ++n) out << "junk key " << n << "=some value\r\n";
+    }
+    for (auto _ : state) LoadHandRecord(c, 1);
+    state.counters["file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(HandRecordPath(c)));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadCraftedRecord)->Unit(benchmark::kMillisecond);
 
 }  // namespace
