@@ -103,6 +103,40 @@ std::optional<LaunchParameters> ParseCommandLine(std::string_view line, std::str
     return p;
 }
 
+std::optional<ReplayOptions> ParseReplayArguments(const std::vector<std::string>& words,
+                                                  std::string* problem) {
+    if (words.empty() || words[0] != "--replay") return std::nullopt;
+    const auto refuse = [problem](const std::string& why) -> std::optional<ReplayOptions> {
+        if (problem != nullptr) *problem = why;
+        return std::nullopt;
+    };
+    if (words.size() < 2 || words[1].empty()) return refuse("--replay needs a journal file");
+    ReplayOptions options;
+    options.journal = words[1];
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        const bool hasValue = i + 1 < words.size();
+        if (word == "--check") {
+            options.check = true;
+        } else if (word == "--hand" && hasValue) {
+            const auto n = ParseInt16(words[++i]);
+            if (!n || *n < 1) return refuse("--hand needs a hand number from 1");
+            options.hand = *n;
+        } else if (word == "--speed" && hasValue) {
+            const std::string& text = words[++i];
+            char* end = nullptr;
+            const double speed = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(speed >= kMinReplaySpeed) ||
+                speed > kMaxReplaySpeed)
+                return refuse("--speed needs a number from 0.125 to 64");
+            options.speed = speed;
+        } else {
+            return refuse("unknown replay option '" + word + "'");
+        }
+    }
+    return options;
+}
+
 std::string CommandLineUsage(std::string_view program) {
     std::string usage = "usage: " + std::string(program) + " 'FIELDS'\n";
     usage +=
@@ -111,6 +145,13 @@ std::string CommandLineUsage(std::string_view program) {
         "  user$key$server-host$server-port$location$proxy-type(0|5)$proxy-host$proxy-port$\n"
         "  proxy-user$proxy-password$caption-mode$lobby-title$window-caption$\n"
         "It needs its lobby window on the window bus (TARVEX_WINDOW_BUS); tools/lobby starts it.\n"
+        "  --replay FILE [--hand N] [--speed X]\n"
+        "               play a recorded match (journal/*.tvj) again on the table, nothing sent;\n"
+        "               space pauses, the right arrow plays one frame, + and - change the speed\n"
+        "  --replay FILE --check\n"
+        "               replay it headless as fast as possible; exit 0 when every frame's\n"
+        "               table adds up, 1 when the mirror audit failed, 2 when the journal\n"
+        "               is damaged or cannot be read\n"
         "  --help       this text\n"
         "  --version    the program's version\n";
     return usage;

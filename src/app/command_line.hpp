@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/launch_parameters.hpp"
 
@@ -15,6 +16,21 @@ namespace tarvex {
 // one plain line what was wrong, for whoever started the program by hand.
 std::optional<LaunchParameters> ParseCommandLine(std::string_view line,
                                                  std::string* problem = nullptr);
+
+// `tarvex-table --replay FILE [--hand N] [--speed X] [--check]`: a recorded match played again.
+struct ReplayOptions {
+    std::string journal;
+    int hand = 0;        // 0: from the start; n: fast to the deal of hand n
+    double speed = 1.0;  // times the recorded pace
+    bool check = false;  // headless, as fast as possible; the exit code says whether it held
+};
+inline constexpr double kMinReplaySpeed = 0.125;
+inline constexpr double kMaxReplaySpeed = 64.0;
+
+// Nothing when the words do not start with --replay; `problem` is set when they do but are not
+// a replay's (an unknown option, a bad number).
+std::optional<ReplayOptions> ParseReplayArguments(const std::vector<std::string>& words,
+                                                  std::string* problem);
 
 // What `tarvex-table --help` prints.
 std::string CommandLineUsage(std::string_view program);

@@ -2,17 +2,26 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/command_line.hpp"
+#include "app/replay.hpp"
 #include "app/start_up.hpp"
 #include "app/state_snapshot.hpp"
 #include "core/client.hpp"
+#include "model/atomic_file.hpp"
+#include "model/journal_format.hpp"
+#include "platform/posix/posix_journal_files.hpp"
 #include "platform/posix/sdl_sound_output.hpp"
 #include "platform/posix/unix_window_bus.hpp"
 #include "platform/qt/input_script.hpp"
@@ -22,7 +31,65 @@
 #include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/table_window.hpp"
 #include "platform/qt/render/web_panel_view.hpp"
+#include "platform/qt/replay_session.hpp"
 #include "ui/picture_tables.hpp"
+
+namespace {
+
+// `--replay FILE --check`: the whole journal headless on a virtual clock; no window, no Qt.
+int CheckJournal(const tarvex::ReplayOptions& options, const std::string& programDirectory) {
+    using namespace tarvex;
+    std::string bytes;
+    if (!ReadWholeFile(options.journal, bytes)) {
+        std::fprintf(stderr, "tarvex: cannot read the journal %s\n", options.journal.c_str());
+        return 2;
+    }
+    std::string scratch = "/tmp/tarvex-check-XXXXXX";
+    if (mkdtemp(scratch.data()) == nullptr) {
+        std::fprintf(stderr, "tarvex: no scratch folder for the replay in /tmp\n");
+        return 2;
+    }
+    const auto numbers = qt::PictureStore::Numbers();
+    const auto started = std::chrono::steady_clock::now();
+    const ReplayCheckReport r = RunReplayCheck(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        std::set<int>(numbers.begin(), numbers.end()), programDirectory, scratch,
+        [](std::string_view line) {
+            std::fprintf(stderr, "tarvex: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::remove((scratch + "/info.kv").c_str());
+    rmdir(scratch.c_str());
+
+    const JournalContents& j = r.journal;
+    std::printf("journal: %zu bytes read, %zu ignored%s%s\n", j.goodBytes, j.ignoredBytes,
+                j.stop.empty() ? "" : ", stopped: ", j.stop.c_str());
+    std::printf(
+        "replay: %llu frames received, %llu hands, %llu moves of the player played, "
+        "%llu frames sent again, %llu not sent by the match, %llu moves without effect; "
+        "%.0f s of table time in %.2f s\n",
+        static_cast<unsigned long long>(r.counts.received),
+        static_cast<unsigned long long>(r.hands), static_cast<unsigned long long>(r.counts.actions),
+        static_cast<unsigned long long>(r.counts.matched),
+        static_cast<unsigned long long>(r.counts.unmatched),
+        static_cast<unsigned long long>(r.counts.ineffective), r.replaySeconds, seconds);
+    std::printf("audit: %llu frames checked, %llu desyncs",
+                static_cast<unsigned long long>(r.checks),
+                static_cast<unsigned long long>(r.desyncs));
+    if (r.desyncs > 0)
+        std::printf(", first after frame %llu; last: %s",
+                    static_cast<unsigned long long>(r.firstDesyncFrame), r.lastProblem.c_str());
+    std::printf("\n");
+    if (!j.marked || j.Damaged()) {
+        std::printf("the journal is damaged: %s\n", j.marked ? j.stop.c_str() : "not a journal");
+        return 2;
+    }
+    if (r.endedEarly) std::printf("the table ended before the journal did\n");
+    return r.desyncs > 0 || r.endedEarly ? 1 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // Asked by a person at a terminal: answered before any window or lock is touched.
@@ -33,6 +100,24 @@ int main(int argc, char* argv[]) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("tarvex-table %s\n", TARVEX_VERSION);
         return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--replay") == 0) {
+        std::string problem;
+        const auto replay =
+            tarvex::ParseReplayArguments(std::vector<std::string>(argv + 1, argv + argc), &problem);
+        if (!replay) {
+            std::fprintf(stderr, "tarvex-table: %s (see --help)\n", problem.c_str());
+            return 2;
+        }
+        if (replay->check) {
+            char exe[4096];
+            const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+            std::string dir = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : ".";
+            dir = dir.substr(0, dir.find_last_of('/'));
+            return CheckJournal(*replay, dir);
+        }
+        QApplication app(argc, argv);
+        return tarvex::qt::RunReplayWindow(*replay);
     }
     // No Qt::AA_ShareOpenGLContexts: on X11 it makes the application create a shared GL context
     // at once, mapping Mesa and LLVM (about 60 MiB) for a browser the player may never open. The
@@ -65,6 +150,15 @@ int main(int argc, char* argv[]) {
     ports.random = &random;
     ports.shell = &shell;
     ports.sound = &sound;
+    // The match journals: TARVEX_JOURNAL_KEEP=n keeps the last n (0: none are written).
+    int journalsKept = posix::kJournalsKept;
+    if (const char* keep = std::getenv("TARVEX_JOURNAL_KEEP")) journalsKept = std::atoi(keep);
+    std::unique_ptr<posix::PosixJournalFiles> journal;
+    if (journalsKept > 0) {
+        journal = std::make_unique<posix::PosixJournalFiles>(files.WritableDirectory() + "/journal",
+                                                             journalsKept);
+        ports.journal = journal.get();
+    }
 
     auto client = std::make_unique<Client>(ports);
     // The core may ask only for pictures the compiled store really holds.

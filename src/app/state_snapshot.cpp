@@ -190,6 +190,17 @@ void WriteVideo(JsonWriter& j, const Client& c) {
     j.EndObject();
 }
 
+// The mirror audit: frames checked, frames after which the table did not add up, the first of
+// them and what disagreed last.
+void WriteAudit(JsonWriter& j, const AuditState& a) {
+    j.Key("audit").BeginObject();
+    j.Field("Checks", I{static_cast<std::int64_t>(a.checks)});
+    j.Field("Desyncs", I{static_cast<std::int64_t>(a.desyncs)});
+    j.Field("FirstDesyncFrame", I{static_cast<std::int64_t>(a.firstDesyncFrame)});
+    j.Field("LastProblem", a.lastProblem);
+    j.EndObject();
+}
+
 // The restore's progress; what it rebuilt is in the table, players and images.
 void WriteRestore(JsonWriter& j, const RestoreState& r) {
     j.Key("restore").BeginObject();
@@ -303,6 +314,7 @@ std::string StateSnapshotJson(const Client& c) {
     WriteNet(j, c);
     WriteProfiles(j, c);
     WriteRestore(j, c.turn.restore);
+    WriteAudit(j, c.audit);
     WriteChat(j, c.chat);
     WriteSound(j, c);
     WriteVideo(j, c);

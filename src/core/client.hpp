@@ -10,6 +10,7 @@
 
 #include "chat/chat_state.hpp"
 #include "core/event_gate.hpp"
+#include "core/frame_journal.hpp"
 #include "core/launch_parameters.hpp"
 #include "hand/hand_state.hpp"
 #include "hand/match_start.hpp"
@@ -24,6 +25,7 @@
 #include "net/seat_profile.hpp"
 #include "platform/ports/ports.hpp"
 #include "turn/claims.hpp"
+#include "turn/mirror_audit.hpp"
 #include "turn/turn_state.hpp"
 #include "ui/input_event.hpp"
 #include "ui/layout_state.hpp"
@@ -69,6 +71,8 @@ struct Client {
     WebPanelState web;
     VideoState video;
     EventGate gate;
+    JournalState journal;
+    AuditState audit;
 
     std::string commandLine;  // the one argument the lobby starts us with
     std::string lobbyTitle = "Dalmoor";

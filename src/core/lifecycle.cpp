@@ -1,6 +1,7 @@
 #include "core/lifecycle.hpp"
 
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "core/lobby_link.hpp"
 
 namespace tarvex {
@@ -9,6 +10,8 @@ void Terminate(Client& client, int exitCode) {
     if (client.terminated) return;
     client.terminated = true;
     client.exitCode = exitCode;
+    // The frames since the last hand end go to the journal before anything else can fail.
+    EndJournal(client);
     client.ports.process->Terminate(exitCode);
 }
 

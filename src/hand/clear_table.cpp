@@ -5,6 +5,7 @@
 #include "core/client.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/table_geometry.hpp"
+#include "ui/wall_counter.hpp"
 
 namespace tarvex {
 namespace {
@@ -24,6 +25,7 @@ void ClearTable(Client& client) {
          {names::kMJImage, names::kTimeImg, names::kNumber, names::kOperation, names::kZhiNan,
           names::kHost, names::kSpeak, names::kWords, names::kChi, names::kGang})
         HideFamily(table, name);
+    HideWallCounter(client);
     client.scene.HideFloating(names::kTalk);
     ResetTileSteps(client);
     LayOutWall(client);

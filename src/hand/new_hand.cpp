@@ -9,6 +9,7 @@
 #include "net/leave_dialogs.hpp"
 #include "net/seat_display.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/wall_counter.hpp"
 
 namespace tarvex {
 
@@ -52,6 +53,7 @@ void HandleNewHand(Client& client, const FrameHeader& header) {
         client.table.WallBack = static_cast<std::int16_t>((client.table.WallFront + 134) % 136);
         break;
     }
+    UpdateWallCounter(client);
     ShowCompassAndDealer(client);
     ResetOperationButtons(client);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "hand/breakdown.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/restart_countdown.hpp"
@@ -139,6 +140,7 @@ void ShowDrawnHand(Client& client) {
     // The drawn hand gets its record like any other, so that bringing it back from the history
     // shows its own lines, not those of the hand loaded before.
     WriteHandRecord(client, client.hand.HandNumber);
+    JournalHandEnd(client);
     if (!client.input.BossMode) ShowResultWindow(client);
     SetStatusLine(client, 0, "请点击【继续】按钮继续游戏！");
     client.buttons.StartLocked = kClear;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "hand/breakdown.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/restart_countdown.hpp"
@@ -179,6 +180,7 @@ void Settle(Client& client) {
     SetStatusLine(client, 1, "游戏将在15秒内开始");
     if (!client.table.ObserverMode) StartRestartCountdown(client);
     WriteHandRecord(client, client.hand.HandNumber);
+    JournalHandEnd(client);
 }
 
 }  // namespace tarvex

@@ -84,6 +84,14 @@ struct TableState {
     std::int16_t WinnerSeat = -1;  // view of the hand's winner, -1 while none is known
 };
 
+// Tiles still lying in the wall: from WallFront up to the back end, where WallBack names the next
+// tile a replacement draw takes (the upper tile of a stack when even, the lower one, its partner
+// gone, when odd). The full wall and a wall the front has eaten up to the back end's taken stack
+// have the same two ends; tiles held anywhere tell them apart.
+int WallTilesLeft(const TableState& table);
+// Whether a tile code names a real tile: honours 1..7, the three suits 1..9.
+bool IsTileCode(int code);
+
 // Fresh per-hand values of one record: slots empty, hand starting at slot 4, melds from slot 1
 // (local view) or 2 (the others).
 void ResetPlayerRecord(PlayerRecord& record, int view);

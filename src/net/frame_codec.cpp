@@ -5,6 +5,7 @@
 #include "core/client.hpp"
 #include "model/tile.hpp"
 #include "net/main_loop.hpp"
+#include "turn/mirror_audit.hpp"
 
 namespace tarvex {
 
@@ -129,6 +130,7 @@ bool SendFrame(Client& client, const FrameHeader& header) {
         return false;
     }
     ArmSlot(client, TickSlotId::Send);
+    AuditSentFrame(client, header);
     return true;
 }
 

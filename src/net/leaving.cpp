@@ -2,6 +2,7 @@
 
 #include "chat/chat_session.hpp"
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
 #include "core/pacing.hpp"
@@ -54,7 +55,10 @@ void LeaveSequence(Client& client) {
     for (int n = 1; n < kViewCount; ++n)
         client.table.Players[static_cast<std::size_t>(n)].Name.clear();
     StopTraffic(client);
-    if (client.ports.socket->IsConnected()) client.ports.socket->Send(frame);
+    if (client.ports.socket->IsConnected()) {
+        client.ports.socket->Send(frame);
+        JournalRecordEvent(client, JournalKind::Sent, frame);
+    }
     WaitSeconds(client,
                 client.net.Reconnected ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     CloseSpeechBubbles(client);
@@ -108,6 +112,8 @@ void LeaveTable(Client& client) {
     CloseOtherExitDialog(client);
     DeleteHandRecords(client);
     EndMatchChat(client);
+    // The next table is another match, with a journal of its own.
+    EndJournal(client);
 }
 
 void ExitToLobby(Client& client) {

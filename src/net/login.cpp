@@ -1,6 +1,7 @@
 #include "net/login.hpp"
 
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
 #include "net/lobby_messages.hpp"
@@ -49,6 +50,11 @@ bool BuildLoginFrame(Client& client) {
 
 void SendLoginFrame(Client& client) {
     client.ports.socket->Send(client.conn.LoginFrame);
+    if (!client.ports.socket->IsConnected()) return;
+    // The journal keeps the login without its key.
+    Frame kept = client.conn.LoginFrame;
+    for (std::size_t i = kLoginKeyOffset; i < kEchoOffset; ++i) kept[i] = 0;
+    JournalRecordEvent(client, JournalKind::Sent, kept);
 }
 
 void ConnectToServer(Client& client) {

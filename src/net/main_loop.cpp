@@ -2,6 +2,7 @@
 
 #include "chat/chat_session.hpp"
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
 #include "hand/clear_table.hpp"
@@ -15,6 +16,7 @@
 #include "net/reconnect.hpp"
 #include "turn/claims.hpp"
 #include "turn/discards.hpp"
+#include "turn/mirror_audit.hpp"
 #include "ui/status_area.hpp"
 
 namespace tarvex {
@@ -84,6 +86,7 @@ bool SendStep(Client& client) {
     } else if (client.ports.socket->IsConnected()) {
         const Frame frame = TakeOutgoingFrame(client);
         client.ports.socket->Send(frame);
+        JournalRecordEvent(client, JournalKind::Sent, frame);
         sent = true;
     }
     slot.counter = 0;
@@ -101,10 +104,15 @@ bool ReceiveStep(Client& client) {
     }
     if (FrameAvailable(client)) {
         ParseFrame(client);
+        // Journaled before it is handled, so that a frame that ends the program is on record.
+        JournalRecordEvent(client, JournalKind::Received, client.frames.CurrentFrame);
         if (client.hand.HandInProgress) client.loop.LostTicks = 0;
-        Dispatch(client, client.frames.Header);
+        // The handler may pause and let the next frame in: the header is this frame's copy.
+        const FrameHeader header = client.frames.Header;
+        Dispatch(client, header);
         acted = true;
         if (client.terminated) return acted;
+        AuditReceivedFrame(client, header);
         client.loop.snapshotDue = true;
     }
     slot.counter = FrameAvailable(client) ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "net/reconnect.hpp"
 
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "core/lifecycle.hpp"
 #include "core/lobby_link.hpp"
 #include "hand/clear_table.hpp"
@@ -33,6 +34,7 @@ void HideCountdown(Client& client) {
 
 bool WatchStep(Client& client) {
     if (client.ports.socket->IsConnected()) return false;
+    JournalRecordEvent(client, JournalKind::ConnectionLost, {});
     if (!FindLobby(client)) {
         EndWithoutLobby(client);
         return true;

@@ -11,6 +11,7 @@
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
+#include "ui/wall_counter.hpp"
 
 namespace tarvex {
 namespace {
@@ -100,6 +101,7 @@ int GiveTiles(Client& client, std::uint8_t seatBit, int count,
         DealBatch(client, view, first, values, faceDown && view == 0);
     else
         DrawOne(client, view, first, values[3], faceDown && view == 0);
+    UpdateWallCounter(client);
     return view;
 }
 

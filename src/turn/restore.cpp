@@ -15,6 +15,7 @@
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
+#include "ui/wall_counter.hpp"
 
 namespace tarvex {
 namespace {
@@ -203,6 +204,9 @@ void LayRestoredTable(Client& client) {
     RestoreState& restore = client.turn.restore;
     restore.RestoreCount = 0;
     restore.ImagesUsed = 0;
+    // The face-down kong tiles of the hand before the drop name images the restore gives out
+    // afresh; the restored kongs lie face up.
+    t.HiddenKongCount = 0;
 
     // Where the deal started the wall, from the dealer and the two throws: the restore counts
     // the drawn tiles from there, not from wherever this client's own front had got to.
@@ -254,6 +258,7 @@ void LayRestoredTable(Client& client) {
     t.KongPending = kClear;
     for (RestoredSeat& seat : restore.seats) seat = RestoredSeat{};
     client.turn.TableRestored = kSet;
+    UpdateWallCounter(client);
 }
 
 }  // namespace

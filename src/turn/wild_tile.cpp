@@ -7,6 +7,7 @@
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
 #include "ui/tile_stacking.hpp"
+#include "ui/wall_counter.hpp"
 
 namespace tarvex {
 namespace {
@@ -28,6 +29,7 @@ void HandleWildTile(Client& client, const FrameHeader& header) {
     t.IndicatorImage = t.WallFront;
     t.WallFront = static_cast<std::int16_t>((t.WallFront + 1) % kTileImageCount);
     ShowIndicator(client);
+    UpdateWallCounter(client);
     if (!t.ObserverMode) SortHand(client, 0, t.Players[0].HandCount);
 }
 

@@ -3,6 +3,7 @@
 // fakes; the core never reaches past it.
 #include "platform/ports/dialogs.hpp"
 #include "platform/ports/files.hpp"
+#include "platform/ports/journal_files.hpp"
 #include "platform/ports/process.hpp"
 #include "platform/ports/random.hpp"
 #include "platform/ports/shell.hpp"
@@ -26,6 +27,7 @@ struct Ports {
     Random* random = nullptr;         // none: every draw is 0
     SoundOutput* sound = nullptr;     // none: silent
     Shell* shell = nullptr;           // may be absent: nothing is opened then
+    JournalFiles* journal = nullptr;  // none: no match journal is kept
     VideoComponent* video = nullptr;  // none: the table runs without video
 };
 
