@@ -419,11 +419,13 @@ const std::vector<Step>& TheScript() {
     return script;
 }
 
-// Runs the received bytes through the tick until the ring holds no whole frame.
-void Deliver(testing::Harness& h, const Frame& f) {
-    h.Arrive(f);
-    for (int i = 0; i < 200 && FrameAvailable(h.c()) && !h.c().terminated; ++i) h.Ticks(1);
-    h.Ticks(1);
+// The server's frames since the player's last move arrive at once, as a burst does, and the
+// tick takes them one by one until the ring holds no whole frame.
+void Deliver(testing::Harness& h, std::vector<std::uint8_t>& burst) {
+    if (burst.empty()) return;
+    h.Arrive(burst);
+    burst.clear();
+    for (int i = 0; i < 400 && FrameAvailable(h.c()) && !h.c().terminated; ++i) h.Ticks(1);
 }
 
 // The image of the local hand's slot that holds the tile, or -1.
@@ -528,10 +530,15 @@ bool Prepare(testing::Harness& h, Stage stage, std::string* why) {
     Client& c = h.c();
     if (!StartUp(c, kPlayerLine)) return Fail(why, "start-up failed");
     h.Ticks(5);  // the login frame goes out once the socket is connected
+    std::vector<std::uint8_t> burst;
     for (const Step& step : TheScript()) {
+        if (step.kind == Step::Kind::Server) {
+            burst.insert(burst.end(), step.frame.begin(), step.frame.end());
+            continue;
+        }
+        Deliver(h, burst);
         switch (step.kind) {
             case Step::Kind::Server:
-                Deliver(h, step.frame);
                 break;
             case Step::Kind::Discard: {
                 const int image = ImageOfOwnTile(c, step.value);

@@ -65,21 +65,25 @@ void ReceiveSeeds() {
         Stage stage;
         const char* name;
     } rest[] = {{Stage::LoggedIn, "logged_in_then_seating"},
-                {Stage::Seated, "seated_then_deal"},
                 {Stage::Won, "won_then_reveal_and_results"},
                 {Stage::Settling, "settling_then_rest"}};
     for (const auto& r : rest)
         Write("receive", r.name, StageStream(r.stage, 16, FramesAfter(r.stage, kMaxFrames)));
-    // In the hand the stream stops where our own discard would be due: bytes alone make no click.
-    for (const Stage stage : {Stage::Dealt, Stage::OurTurn}) {
-        std::vector<Frame> turns = FramesAfter(stage, kMaxFrames);
-        const auto ourDraw = std::find_if(turns.begin() + 1, turns.end(), [](const Frame& f) {
-            return f[3] == cmd::kDraw && f[6] == 1;
+    // In the hand the stream stops at the offer of our own discard: bytes alone make no click.
+    for (const Stage stage : {Stage::Seated, Stage::Dealt}) {
+        std::vector<Frame> until = FramesAfter(stage, kMaxFrames);
+        const auto offer = std::find_if(until.begin(), until.end(), [](const Frame& f) {
+            return f[3] == cmd::kOffer && f[6] == 1;
         });
-        turns.erase(ourDraw, turns.end());
-        Write("receive", stage == Stage::Dealt ? "dealt_then_turns" : "our_turn_then_turns",
-              StageStream(stage, 16, turns));
+        if (offer != until.end()) until.erase(offer + 1, until.end());
+        Write("receive", stage == Stage::Seated ? "seated_then_deal" : "dealt_then_our_offer",
+              StageStream(stage, 16, until));
     }
+    // While we think, the others talk (GBK 快点吧).
+    Frame chat = testing::ServerFrame(cmd::kChat, 4);
+    const std::string hurry = "\xbf\xec\xb5\xe3\xb0\xc9";
+    std::copy(hurry.begin(), hurry.end(), chat.begin() + kPayloadOffset);
+    Write("receive", "our_turn_then_chat", StageStream(Stage::OurTurn, 16, {chat}));
     // Settled: the robots are ready, which prepares the table, and the next hand is dealt.
     std::vector<Frame> next;
     for (const std::uint8_t seat : {2, 4, 8}) {
