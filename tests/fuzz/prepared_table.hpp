@@ -53,7 +53,8 @@ struct FuzzHarness : testing::Harness {
 
 // Brings a fresh harness to the stage. False (with the step that failed in `why`) when the
 // client did not get there: the core changed under the script, which the fuzzer must not
-// paper over.
+// paper over. Every input prepares its own table (a few milliseconds): a Client cannot be
+// copied, its GBK codec owns iconv handles.
 bool Prepare(testing::Harness& h, Stage stage, std::string* why = nullptr);
 // Prepares every stage once and aborts with the reason when one fails; for LLVMFuzzerInitialize.
 void CheckEveryStage();
