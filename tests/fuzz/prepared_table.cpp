@@ -1,7 +1,6 @@
 #include "prepared_table.hpp"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
