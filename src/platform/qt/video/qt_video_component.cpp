@@ -312,25 +312,32 @@ std::int16_t QtVideoComponent::StartCapture() {
             const auto create = reinterpret_cast<CreateCameraSourceFunction>(
                 cameraPlugin_->resolve(kCreateCameraSourceSymbol));
             if (create == nullptr) {
-                Log("no camera: " + cameraPlugin_->errorString().toStdString());
+                NoCamera(cameraPlugin_->errorString().toStdString());
                 return 1;
             }
             camera_.reset(create(picture, kCaptureGapMs));
         } else {
-            Log("no camera: TARVEX_CAMERA is " + wanted.toStdString() +
-                " (synthetic, none, or unset for the real one)");
+            NoCamera("TARVEX_CAMERA is " + wanted.toStdString() +
+                     " (synthetic, none, or unset for the real one)");
             return 1;
         }
     }
     if (!camera_) return 1;
     std::string problem;
     if (!camera_->Start(problem)) {
-        Log("no camera: " + problem);
+        NoCamera(problem);
         camera_.reset();
         return 1;
     }
     cameraRunning_ = true;
     return 0;
+}
+
+void QtVideoComponent::NoCamera(const std::string& why) {
+    // The camera is probed again at each seating: the same reason is told once.
+    if (why == noCameraLogged_) return;
+    noCameraLogged_ = why;
+    Log("no camera: " + why);
 }
 
 void QtVideoComponent::StopCapture() {

@@ -101,6 +101,7 @@ class QtVideoComponent final : public VideoComponent {
     void Handle(const RelayEvent& event);
     void Write(std::uint8_t type, std::string_view body);
     void Captured(const QImage& picture);
+    void NoCamera(const std::string& why);
     void SetDisplay(int display, QImage picture);
 
     CoreLink& link_;
@@ -120,6 +121,7 @@ class QtVideoComponent final : public VideoComponent {
     std::unique_ptr<QLibrary> cameraPlugin_;
     std::unique_ptr<CameraSource> camera_;
     bool cameraRunning_ = false;
+    std::string noCameraLogged_;
 
     std::array<QImage, kDisplays> displays_{};
     std::function<void(int, const QImage&)> displayChanged_;
