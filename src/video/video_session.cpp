@@ -167,6 +167,7 @@ void OnFrameCaptured(Client& client, const VideoFrame& frame) {
     VideoState& v = client.video;
     v.LastFrame[0] = frame;
     ++v.FramesCaptured;
+    client.loop.snapshotDue = true;  // written by the next tick, as after a game frame
     for (int c = 1; c <= video->SlotCount() && c <= kVideoChannels; ++c) {
         const int state = video->PeerState(c);
         if (state < kConnected) continue;
@@ -198,6 +199,7 @@ void OnPeerFrame(Client& client, int channel, const VideoFrame& frame) {
         if (client.table.Players[At(k)].Name == name) view = k;
     }
     if (view == 0) return;  // nobody seated under that name
+    client.loop.snapshotDue = true;
     // Views 2 and 3 keep every frame as their last; view 1 only the ones it shows.
     if (view != 1) v.LastFrame[At(view)] = frame;
     const bool accepted = video->PeerState(channel) >= kConnected && !v.VideoBlocked[At(view)];

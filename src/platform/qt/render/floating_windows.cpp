@@ -284,7 +284,10 @@ void FloatingWindow::paintEvent(QPaintEvent* event) {
             painter.fillRect(exposed, QColor(22, 92, 58));
         else
             painter.drawImage(exposed, art, exposed);
-        PaintSceneElements(painter, *scene, QPointF(), &pictures_, true, &event->region());
+        const LiveImage live{names::kVshow, 0, &live_};
+        PaintSceneElements(
+            painter, *scene, QPointF(), &pictures_, true, &event->region(),
+            live_.isNull() ? std::span<const LiveImage>() : std::span<const LiveImage>(&live, 1));
     }
 }
 
@@ -438,9 +441,25 @@ void FloatingWindows::Sync() {
             if (!scene.visible) continue;
             widget =
                 std::make_unique<FloatingWindow>(client_, link_, scene.Name(), pictures_, owner_);
+            if (const auto live = live_.find(scene.Name()); live != live_.end())
+                widget->SetLiveImage(live->second);
         }
         widget->Sync(scene);
     }
+}
+
+void FloatingWindow::SetLiveImage(const QImage& image) {
+    live_ = image;
+    const SceneWindow* scene = Scene();
+    const ElementFamily* display = scene == nullptr ? nullptr : scene->FindFamily(names::kVshow);
+    if (display == nullptr || display->items.empty()) return;
+    const Element& e = display->items.front();
+    update(QRectF(e.left, e.top, e.width, e.height).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void FloatingWindows::SetLiveImage(const std::string& window, const QImage& image) {
+    live_[window] = image;
+    if (FloatingWindow* widget = Find(window)) widget->SetLiveImage(image);
 }
 
 void FloatingWindows::RaiseShown() {

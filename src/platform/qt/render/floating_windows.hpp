@@ -37,6 +37,9 @@ class FloatingWindow : public QWidget {
     FloatingWindow(Client& client, CoreLink& link, std::string name, PictureStore& pictures,
                    QWidget* owner = nullptr);
     void Sync(const SceneWindow& scene);
+    // A picture from outside the scene drawn in the place of the window's display element
+    // (a zoom window's video); only that place is repainted.
+    void SetLiveImage(const QImage& image);
 
     // The real widget of a list or text element, or nullptr (for tests).
     QListWidget* ListWidget(const std::string& family, int index) const;
@@ -91,6 +94,7 @@ class FloatingWindow : public QWidget {
     std::string maskPicture_;  // the shape the window was cut to, and at which size
     QSize maskSize_;
     QImage shapeArt_;  // a shaped window's picture at that size, painted as its background
+    QImage live_;      // the display's last picture, if any
 };
 
 class FloatingWindows {
@@ -99,6 +103,8 @@ class FloatingWindows {
         : client_(client), link_(link), owner_(owner) {}
     // Brings every floating widget in line with its scene window.
     void Sync();
+    // The last picture of the named window's display, kept for a window not made yet.
+    void SetLiveImage(const std::string& window, const QImage& image);
     // Puts the shown windows back in front after their owner was raised over them.
     void RaiseShown();
     // The widget of a floating window once it has been shown, else nullptr (for tests).
@@ -110,6 +116,7 @@ class FloatingWindows {
     QWidget* owner_;
     PictureStore pictures_;
     std::map<std::string, std::unique_ptr<FloatingWindow>> windows_;
+    std::map<std::string, QImage> live_;
 };
 
 }  // namespace qt

@@ -3,9 +3,11 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +16,11 @@
 
 #include "app/events.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
 #include "platform/qt/video/synthetic_camera.hpp"
 #include "ui/scene_names.hpp"
+#include "video/video_session.hpp"
 
 namespace tarvex::qt {
 namespace {
@@ -398,15 +402,39 @@ void QtVideoComponent::SetDisplay(int display, QImage picture) {
     if (displayChanged_) displayChanged_(display, slot);
 }
 
-void QtVideoComponent::ShowOn(TableWindow& window) {
-    SetDisplayChanged([w = QPointer<TableWindow>(&window)](int display, const QImage& picture) {
-        if (w.isNull()) return;
-        if (display == 0)
-            w->SetLiveImage(names::kVcap1, 0, picture);
-        else if (display <= 3)
-            w->SetLiveImage(names::kVshow, static_cast<std::size_t>(display), picture);
-        // The zoom windows keep their picture here until they are built.
-    });
+void QtVideoComponent::ShowOn(TableWindow& window, FloatingWindows* zooms) {
+    SetDisplayChanged(
+        [w = QPointer<TableWindow>(&window), zooms](int display, const QImage& picture) {
+            if (display >= kZoomDisplayBase) {
+                if (zooms != nullptr)
+                    zooms->SetLiveImage(ZoomWindowName(display - kZoomDisplayBase), picture);
+                return;
+            }
+            if (w.isNull()) return;
+            if (display == 0)
+                w->SetLiveImage(names::kVcap1, 0, picture);
+            else
+                w->SetLiveImage(names::kVshow, static_cast<std::size_t>(display), picture);
+        });
+}
+
+bool QtVideoComponent::PreparePhotoFolder(const std::string& folder) {
+    return QDir().mkpath(QString::fromStdString(folder));
+}
+
+bool QtVideoComponent::SavePhoto(const std::string& path, const VideoFrame& frame) {
+    // The frame is a JPEG; the photo is a real BMP, as its name says, so any viewer opens it.
+    // Written beside its place and renamed over it, so a photo is whole or not there at all.
+    QImage picture;
+    if (frame.empty() || !picture.loadFromData(frame.data(), static_cast<int>(frame.size()), "JPG"))
+        return false;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!picture.save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 }  // namespace tarvex::qt

@@ -23,6 +23,7 @@ namespace tarvex::qt {
 
 class CoreLink;
 class TableWindow;
+class FloatingWindows;
 
 class QtVideoComponent final : public VideoComponent {
   public:
@@ -70,8 +71,12 @@ class QtVideoComponent final : public VideoComponent {
     void SetDisplayChanged(std::function<void(int display, const QImage& picture)> changed) {
         displayChanged_ = std::move(changed);
     }
-    // The displays the table shows (the preview and the three panes) drawn in its window.
-    void ShowOn(TableWindow& window);
+    // The displays drawn in the table window (the preview and the three panes) and in the zoom
+    // windows.
+    void ShowOn(TableWindow& window, FloatingWindows* zooms = nullptr);
+
+    bool PreparePhotoFolder(const std::string& folder) override;
+    bool SavePhoto(const std::string& path, const VideoFrame& frame) override;
 
     // For whoever watches the component: connections made, and ones it closed on bad input.
     struct Counters {
