@@ -40,239 +40,216 @@ namespace {
 
 // `--replay FILE --check`: the whole journal headless on a virtual clock; no
 // window, no Qt.
-int CheckJournal(const tarvex::ReplayOptions &options,
-                 const std::string &programDirectory) {
-  using namespace tarvex;
-  std::string bytes;
-  if (!ReadWholeFile(options.journal, bytes)) {
-    std::fprintf(stderr, "tarvex: cannot read the journal %s\n",
-                 options.journal.c_str());
-    return 2;
-  }
-  std::string scratch = "/tmp/tarvex-check-XXXXXX";
-  if (mkdtemp(scratch.data()) == nullptr) {
-    std::fprintf(stderr, "tarvex: no scratch folder for the replay in /tmp\n");
-    return 2;
-  }
-  const auto numbers = qt::PictureStore::Numbers();
-  const auto started = std::chrono::steady_clock::now();
-  const ReplayCheckReport r = RunReplayCheck(
-      std::span(reinterpret_cast<const std::uint8_t *>(bytes.data()),
-                bytes.size()),
-      std::set<int>(numbers.begin(), numbers.end()), programDirectory, scratch,
-      [](std::string_view line) {
-        std::fprintf(stderr, "tarvex: %.*s\n", static_cast<int>(line.size()),
-                     line.data());
-      });
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-          .count();
-  std::remove((scratch + "/info.kv").c_str());
-  rmdir(scratch.c_str());
+int CheckJournal(const tarvex::ReplayOptions& options, const std::string& programDirectory) {
+    using namespace tarvex;
+    std::string bytes;
+    if (!ReadWholeFile(options.journal, bytes)) {
+        std::fprintf(stderr, "tarvex: cannot read the journal %s\n", options.journal.c_str());
+        return 2;
+    }
+    std::string scratch = "/tmp/tarvex-check-XXXXXX";
+    if (mkdtemp(scratch.data()) == nullptr) {
+        std::fprintf(stderr, "tarvex: no scratch folder for the replay in /tmp\n");
+        return 2;
+    }
+    const auto numbers = qt::PictureStore::Numbers();
+    const auto started = std::chrono::steady_clock::now();
+    const ReplayCheckReport r = RunReplayCheck(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        std::set<int>(numbers.begin(), numbers.end()), programDirectory, scratch,
+        [](std::string_view line) {
+            std::fprintf(stderr, "tarvex: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::remove((scratch + "/info.kv").c_str());
+    rmdir(scratch.c_str());
 
-  const JournalContents &j = r.journal;
-  std::printf("journal: %zu bytes read, %zu ignored%s%s\n", j.goodBytes,
-              j.ignoredBytes,
-              j.stop.empty() ? "" : ", stopped: ", j.stop.c_str());
-  std::printf("replay: %llu frames received, %llu hands, %llu moves of the "
-              "player played, "
-              "%llu frames sent again, %llu not sent by the match, %llu moves "
-              "without effect; "
-              "%.0f s of table time in %.2f s\n",
-              static_cast<unsigned long long>(r.counts.received),
-              static_cast<unsigned long long>(r.hands),
-              static_cast<unsigned long long>(r.counts.actions),
-              static_cast<unsigned long long>(r.counts.matched),
-              static_cast<unsigned long long>(r.counts.unmatched),
-              static_cast<unsigned long long>(r.counts.ineffective),
-              r.replaySeconds, seconds);
-  std::printf("audit: %llu frames checked, %llu desyncs",
-              static_cast<unsigned long long>(r.checks),
-              static_cast<unsigned long long>(r.desyncs));
-  if (r.desyncs > 0)
-    std::printf(", first after frame %llu; last: %s",
-                static_cast<unsigned long long>(r.firstDesyncFrame),
-                r.lastProblem.c_str());
-  std::printf("\n");
-  if (!j.marked || j.Damaged()) {
-    std::printf("the journal is damaged: %s\n",
-                j.marked ? j.stop.c_str() : "not a journal");
-    return 2;
-  }
-  if (r.endedEarly)
-    std::printf("the table ended before the journal did\n");
-  return r.desyncs > 0 || r.endedEarly ? 1 : 0;
+    const JournalContents& j = r.journal;
+    std::printf("journal: %zu bytes read, %zu ignored%s%s\n", j.goodBytes, j.ignoredBytes,
+                j.stop.empty() ? "" : ", stopped: ", j.stop.c_str());
+    std::printf(
+        "replay: %llu frames received, %llu hands, %llu moves of the "
+        "player played, "
+        "%llu frames sent again, %llu not sent by the match, %llu moves "
+        "without effect; "
+        "%.0f s of table time in %.2f s\n",
+        static_cast<unsigned long long>(r.counts.received),
+        static_cast<unsigned long long>(r.hands), static_cast<unsigned long long>(r.counts.actions),
+        static_cast<unsigned long long>(r.counts.matched),
+        static_cast<unsigned long long>(r.counts.unmatched),
+        static_cast<unsigned long long>(r.counts.ineffective), r.replaySeconds, seconds);
+    std::printf("audit: %llu frames checked, %llu desyncs",
+                static_cast<unsigned long long>(r.checks),
+                static_cast<unsigned long long>(r.desyncs));
+    if (r.desyncs > 0)
+        std::printf(", first after frame %llu; last: %s",
+                    static_cast<unsigned long long>(r.firstDesyncFrame), r.lastProblem.c_str());
+    std::printf("\n");
+    if (!j.marked || j.Damaged()) {
+        std::printf("the journal is damaged: %s\n", j.marked ? j.stop.c_str() : "not a journal");
+        return 2;
+    }
+    if (r.endedEarly) std::printf("the table ended before the journal did\n");
+    return r.desyncs > 0 || r.endedEarly ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char *argv[]) {
-  // Asked by a person at a terminal: answered before any window or lock is
-  // touched.
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 ||
-                    std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(tarvex::CommandLineUsage("tarvex-table").c_str(), stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("tarvex-table %s\n", TARVEX_VERSION);
-    return 0;
-  }
-  if (argc >= 2 && std::strcmp(argv[1], "--replay") == 0) {
-    std::string problem;
-    const auto replay = tarvex::ParseReplayArguments(
-        std::vector<std::string>(argv + 1, argv + argc), &problem);
-    if (!replay) {
-      std::fprintf(stderr, "tarvex-table: %s (see --help)\n", problem.c_str());
-      return 2;
+int main(int argc, char* argv[]) {
+    // Asked by a person at a terminal: answered before any window or lock is
+    // touched.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(tarvex::CommandLineUsage("tarvex-table").c_str(), stdout);
+        return 0;
     }
-    if (replay->check) {
-      char exe[4096];
-      const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-      std::string dir =
-          n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : ".";
-      dir = dir.substr(0, dir.find_last_of('/'));
-      return CheckJournal(*replay, dir);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tarvex-table %s\n", TARVEX_VERSION);
+        return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--replay") == 0) {
+        std::string problem;
+        const auto replay =
+            tarvex::ParseReplayArguments(std::vector<std::string>(argv + 1, argv + argc), &problem);
+        if (!replay) {
+            std::fprintf(stderr, "tarvex-table: %s (see --help)\n", problem.c_str());
+            return 2;
+        }
+        if (replay->check) {
+            char exe[4096];
+            const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+            std::string dir = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : ".";
+            dir = dir.substr(0, dir.find_last_of('/'));
+            return CheckJournal(*replay, dir);
+        }
+        QApplication app(argc, argv);
+        return tarvex::qt::RunReplayWindow(*replay);
+    }
+    // No Qt::AA_ShareOpenGLContexts: on X11 it makes the application create a
+    // shared GL context at once, mapping Mesa and LLVM (about 60 MiB) for a
+    // browser the player may never open. The web panel's browser, loaded later as
+    // a plug-in, renders without it.
     QApplication app(argc, argv);
-    return tarvex::qt::RunReplayWindow(*replay);
-  }
-  // No Qt::AA_ShareOpenGLContexts: on X11 it makes the application create a
-  // shared GL context at once, mapping Mesa and LLVM (about 60 MiB) for a
-  // browser the player may never open. The web panel's browser, loaded later as
-  // a plug-in, renders without it.
-  QApplication app(argc, argv);
-  using namespace tarvex;
+    using namespace tarvex;
 
-  qt::CoreLink link;
-  qt::QtTimers timers(link);
-  qt::QtSocket socket(link);
-  posix::UnixWindowBus bus;
-  qt::QtDialogs dialogs;
-  qt::QtFiles files;
-  qt::QtProcess process;
-  qt::WindowInbox inbox(link);
-  qt::QtRandom random;
-  qt::QtShell shell;
-  // The camera and the peer video through tarvex-relay; see
-  // qt_video_component.hpp.
-  qt::QtVideoComponent video(link);
-  // The sounds lie in the install tree's games/ folder, the parent of the
-  // program's own; the sound log names them below it.
-  const char *soundLog = std::getenv("TARVEX_SOUND_LOG");
-  posix::SdlSoundOutput sound(soundLog ? soundLog : "",
-                              files.ProgramDirectory() + "/..");
+    qt::CoreLink link;
+    qt::QtTimers timers(link);
+    qt::QtSocket socket(link);
+    posix::UnixWindowBus bus;
+    qt::QtDialogs dialogs;
+    qt::QtFiles files;
+    qt::QtProcess process;
+    qt::WindowInbox inbox(link);
+    qt::QtRandom random;
+    qt::QtShell shell;
+    // The camera and the peer video through tarvex-relay; see
+    // qt_video_component.hpp.
+    qt::QtVideoComponent video(link);
+    // The sounds lie in the install tree's games/ folder, the parent of the
+    // program's own; the sound log names them below it.
+    const char* soundLog = std::getenv("TARVEX_SOUND_LOG");
+    posix::SdlSoundOutput sound(soundLog ? soundLog : "", files.ProgramDirectory() + "/..");
 
-  Ports ports;
-  ports.socket = &socket;
-  ports.timers = &timers;
-  ports.bus = &bus;
-  ports.dialogs = &dialogs;
-  ports.files = &files;
-  ports.process = &process;
-  ports.random = &random;
-  ports.shell = &shell;
-  ports.sound = &sound;
-  ports.video = &video;
-  // The match journals: TARVEX_JOURNAL_KEEP=n keeps the last n (0: none are
-  // written).
-  int journalsKept = posix::kJournalsKept;
-  if (const char *keep = std::getenv("TARVEX_JOURNAL_KEEP"))
-    journalsKept = std::atoi(keep);
-  std::unique_ptr<posix::PosixJournalFiles> journal;
-  if (journalsKept > 0) {
-    journal = std::make_unique<posix::PosixJournalFiles>(
-        files.WritableDirectory() + "/journal", journalsKept);
-    ports.journal = journal.get();
-  }
+    Ports ports;
+    ports.socket = &socket;
+    ports.timers = &timers;
+    ports.bus = &bus;
+    ports.dialogs = &dialogs;
+    ports.files = &files;
+    ports.process = &process;
+    ports.random = &random;
+    ports.shell = &shell;
+    ports.sound = &sound;
+    ports.video = &video;
+    // The match journals: TARVEX_JOURNAL_KEEP=n keeps the last n (0: none are
+    // written).
+    int journalsKept = posix::kJournalsKept;
+    if (const char* keep = std::getenv("TARVEX_JOURNAL_KEEP")) journalsKept = std::atoi(keep);
+    std::unique_ptr<posix::PosixJournalFiles> journal;
+    if (journalsKept > 0) {
+        journal = std::make_unique<posix::PosixJournalFiles>(files.WritableDirectory() + "/journal",
+                                                             journalsKept);
+        ports.journal = journal.get();
+    }
 
-  auto client = std::make_unique<Client>(ports);
-  // The core may ask only for pictures the compiled store really holds.
-  SetAvailablePictures(*client, qt::PictureStore::Numbers());
-  if (const char *dump = std::getenv("TARVEX_STATE_DUMP"))
-    client->snapshotPath = dump;
-  qt::ReadScreenSize(client->layout);
-  // The operator's web host for the rules page; without it the game server's
-  // host serves.
-  if (const char *host = std::getenv("TARVEX_WEB_HOST"))
-    client->buttons.webHost = host;
+    auto client = std::make_unique<Client>(ports);
+    // The core may ask only for pictures the compiled store really holds.
+    SetAvailablePictures(*client, qt::PictureStore::Numbers());
+    if (const char* dump = std::getenv("TARVEX_STATE_DUMP")) client->snapshotPath = dump;
+    qt::ReadScreenSize(client->layout);
+    // The operator's web host for the rules page; without it the game server's
+    // host serves.
+    if (const char* host = std::getenv("TARVEX_WEB_HOST")) client->buttons.webHost = host;
 
-  // Nothing reaches the client once main is done with it: the socket still
-  // reports its close while it is being destroyed.
-  struct Detach {
-    qt::CoreLink &link;
-    ~Detach() { link.Attach(nullptr, {}); }
-  } detach{link};
+    // Nothing reaches the client once main is done with it: the socket still
+    // reports its close while it is being destroyed.
+    struct Detach {
+        qt::CoreLink& link;
+        ~Detach() { link.Attach(nullptr, {}); }
+    } detach{link};
 
-  qt::TableWindow window(*client, link);
-  // The browser lives in the table window and is made only when a page is asked
-  // for.
-  qt::WebPanelView web(window, link);
-  client->ports.web = &web;
-  window.SetWebPanel(&web);
-  // The dialogs belong to the table window: they move, minimise and stack with
-  // it.
-  qt::FloatingWindows floating(*client, link, &window);
-  window.SetAfterRaise([&floating] { floating.RaiseShown(); });
-  // The preview and the three panes are drawn in the table window, each view's
-  // zoom in its own.
-  video.ShowOn(window, &floating);
-  // Unattended runs may click and type through a named pipe; see
-  // input_script.hpp.
-  qt::InputScript script(
-      window, client->layout,
-      QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
-  script.SetWindowLookup([&floating](const std::string &name) -> QWidget * {
-    return floating.Find(name);
-  });
-  // The windows follow the scene only when an event may have changed it: a tick
-  // that found nothing to do leaves the windows, and the X server, alone.
-  std::uint64_t shown = 0;
-  bool registerFailureLogged = false;
-  link.Attach(client.get(), [&] {
-    socket.Pump();
-    if (client->gate.changes == shown)
-      return;
-    shown = client->gate.changes;
+    qt::TableWindow window(*client, link);
+    // The browser lives in the table window and is made only when a page is asked
+    // for.
+    qt::WebPanelView web(window, link);
+    client->ports.web = &web;
+    window.SetWebPanel(&web);
+    // The dialogs belong to the table window: they move, minimise and stack with
+    // it.
+    qt::FloatingWindows floating(*client, link, &window);
+    window.SetAfterRaise([&floating] { floating.RaiseShown(); });
+    // The preview and the three panes are drawn in the table window, each view's
+    // zoom in its own.
+    video.ShowOn(window, &floating);
+    // Unattended runs may click and type through a named pipe; see
+    // input_script.hpp.
+    qt::InputScript script(window, client->layout,
+                           QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
+    script.SetWindowLookup(
+        [&floating](const std::string& name) -> QWidget* { return floating.Find(name); });
+    // The windows follow the scene only when an event may have changed it: a tick
+    // that found nothing to do leaves the windows, and the X server, alone.
+    std::uint64_t shown = 0;
+    bool registerFailureLogged = false;
+    link.Attach(client.get(), [&] {
+        socket.Pump();
+        if (client->gate.changes == shown) return;
+        shown = client->gate.changes;
+        window.SyncWithScene();
+        floating.Sync();
+        // The table window answers under its caption, which the start-up may
+        // change.
+        if (!inbox.Register(client->scene.table.title) && !registerFailureLogged) {
+            registerFailureLogged = true;
+            process.Log("the window bus has no place for the caption \"" +
+                        client->scene.table.title + "\"; the lobby cannot reach this window");
+        }
+    });
+
+    // The lobby passes the whole line as one argument; words after it are not
+    // part of it.
+    if (argc > 2) {
+        process.Log("ignoring " + std::to_string(argc - 2) +
+                    " word(s) after the command line: the lobby passes it as one argument");
+    }
+    // The bus directory must be this user's alone before the lock or the window's
+    // socket is made in it.
+    if (std::string problem; !posix::PrepareBusDirectory(posix::BusDirectory(), &problem)) {
+        process.Log(problem);
+        dialogs.MessageBox("Tarvex", problem, DialogButtons::Ok);
+        return 1;
+    }
+    if (!StartUp(*client, argc > 1 ? argv[1] : "")) return client->exitCode;
+    // Without its window on the bus the lobby could neither restore nor close the
+    // table.
+    if (!inbox.Register(client->scene.table.title)) {
+        process.Log("cannot put the window \"" + client->scene.table.title +
+                    "\" on the window bus (" + posix::BusDirectory() +
+                    "): another window holds its name");
+        return 1;
+    }
     window.SyncWithScene();
     floating.Sync();
-    // The table window answers under its caption, which the start-up may
-    // change.
-    if (!inbox.Register(client->scene.table.title) && !registerFailureLogged) {
-      registerFailureLogged = true;
-      process.Log("the window bus has no place for the caption \"" +
-                  client->scene.table.title +
-                  "\"; the lobby cannot reach this window");
-    }
-  });
-
-  // The lobby passes the whole line as one argument; words after it are not
-  // part of it.
-  if (argc > 2) {
-    process.Log(
-        "ignoring " + std::to_string(argc - 2) +
-        " word(s) after the command line: the lobby passes it as one argument");
-  }
-  // The bus directory must be this user's alone before the lock or the window's
-  // socket is made in it.
-  if (std::string problem;
-      !posix::PrepareBusDirectory(posix::BusDirectory(), &problem)) {
-    process.Log(problem);
-    dialogs.MessageBox("Tarvex", problem, DialogButtons::Ok);
-    return 1;
-  }
-  if (!StartUp(*client, argc > 1 ? argv[1] : ""))
-    return client->exitCode;
-  // Without its window on the bus the lobby could neither restore nor close the
-  // table.
-  if (!inbox.Register(client->scene.table.title)) {
-    process.Log("cannot put the window \"" + client->scene.table.title +
-                "\" on the window bus (" + posix::BusDirectory() +
-                "): another window holds its name");
-    return 1;
-  }
-  window.SyncWithScene();
-  floating.Sync();
-  WriteStateSnapshot(*client);
-  return app.exec();
+    WriteStateSnapshot(*client);
+    return app.exec();
 }
