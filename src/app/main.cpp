@@ -1,5 +1,4 @@
-// The table program: wires the core to the Qt shell, runs the start-up and the
-// event loop.
+// The table program: wires the core to the Qt shell, runs the start-up and the event loop.
 #include <QApplication>
 #include <QScreen>
 
@@ -38,8 +37,7 @@
 
 namespace {
 
-// `--replay FILE --check`: the whole journal headless on a virtual clock; no
-// window, no Qt.
+// `--replay FILE --check`: the whole journal headless on a virtual clock; no window, no Qt.
 int CheckJournal(const tarvex::ReplayOptions& options, const std::string& programDirectory) {
     using namespace tarvex;
     std::string bytes;
@@ -69,10 +67,8 @@ int CheckJournal(const tarvex::ReplayOptions& options, const std::string& progra
     std::printf("journal: %zu bytes read, %zu ignored%s%s\n", j.goodBytes, j.ignoredBytes,
                 j.stop.empty() ? "" : ", stopped: ", j.stop.c_str());
     std::printf(
-        "replay: %llu frames received, %llu hands, %llu moves of the "
-        "player played, "
-        "%llu frames sent again, %llu not sent by the match, %llu moves "
-        "without effect; "
+        "replay: %llu frames received, %llu hands, %llu moves of the player played, "
+        "%llu frames sent again, %llu not sent by the match, %llu moves without effect; "
         "%.0f s of table time in %.2f s\n",
         static_cast<unsigned long long>(r.counts.received),
         static_cast<unsigned long long>(r.hands), static_cast<unsigned long long>(r.counts.actions),
@@ -97,8 +93,7 @@ int CheckJournal(const tarvex::ReplayOptions& options, const std::string& progra
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Asked by a person at a terminal: answered before any window or lock is
-    // touched.
+    // Asked by a person at a terminal: answered before any window or lock is touched.
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(tarvex::CommandLineUsage("tarvex-table").c_str(), stdout);
         return 0;
@@ -125,10 +120,9 @@ int main(int argc, char* argv[]) {
         QApplication app(argc, argv);
         return tarvex::qt::RunReplayWindow(*replay);
     }
-    // No Qt::AA_ShareOpenGLContexts: on X11 it makes the application create a
-    // shared GL context at once, mapping Mesa and LLVM (about 60 MiB) for a
-    // browser the player may never open. The web panel's browser, loaded later as
-    // a plug-in, renders without it.
+    // No Qt::AA_ShareOpenGLContexts: on X11 it makes the application create a shared GL context
+    // at once, mapping Mesa and LLVM (about 60 MiB) for a browser the player may never open. The
+    // web panel's browser, loaded later as a plug-in, renders without it.
     QApplication app(argc, argv);
     using namespace tarvex;
 
@@ -142,11 +136,10 @@ int main(int argc, char* argv[]) {
     qt::WindowInbox inbox(link);
     qt::QtRandom random;
     qt::QtShell shell;
-    // The camera and the peer video through tarvex-relay; see
-    // qt_video_component.hpp.
+    // The camera and the peer video through tarvex-relay; see qt_video_component.hpp.
     qt::QtVideoComponent video(link);
-    // The sounds lie in the install tree's games/ folder, the parent of the
-    // program's own; the sound log names them below it.
+    // The sounds lie in the install tree's games/ folder, the parent of the program's own; the
+    // sound log names them below it.
     const char* soundLog = std::getenv("TARVEX_SOUND_LOG");
     posix::SdlSoundOutput sound(soundLog ? soundLog : "", files.ProgramDirectory() + "/..");
 
@@ -161,8 +154,7 @@ int main(int argc, char* argv[]) {
     ports.shell = &shell;
     ports.sound = &sound;
     ports.video = &video;
-    // The match journals: TARVEX_JOURNAL_KEEP=n keeps the last n (0: none are
-    // written).
+    // The match journals: TARVEX_JOURNAL_KEEP=n keeps the last n (0: none are written).
     int journalsKept = posix::kJournalsKept;
     if (const char* keep = std::getenv("TARVEX_JOURNAL_KEEP")) journalsKept = std::atoi(keep);
     std::unique_ptr<posix::PosixJournalFiles> journal;
@@ -177,38 +169,33 @@ int main(int argc, char* argv[]) {
     SetAvailablePictures(*client, qt::PictureStore::Numbers());
     if (const char* dump = std::getenv("TARVEX_STATE_DUMP")) client->snapshotPath = dump;
     qt::ReadScreenSize(client->layout);
-    // The operator's web host for the rules page; without it the game server's
-    // host serves.
+    // The operator's web host for the rules page; without it the game server's host serves.
     if (const char* host = std::getenv("TARVEX_WEB_HOST")) client->buttons.webHost = host;
 
-    // Nothing reaches the client once main is done with it: the socket still
-    // reports its close while it is being destroyed.
+    // Nothing reaches the client once main is done with it: the socket still reports its close
+    // while it is being destroyed.
     struct Detach {
         qt::CoreLink& link;
         ~Detach() { link.Attach(nullptr, {}); }
     } detach{link};
 
     qt::TableWindow window(*client, link);
-    // The browser lives in the table window and is made only when a page is asked
-    // for.
+    // The browser lives in the table window and is made only when a page is asked for.
     qt::WebPanelView web(window, link);
     client->ports.web = &web;
     window.SetWebPanel(&web);
-    // The dialogs belong to the table window: they move, minimise and stack with
-    // it.
+    // The dialogs belong to the table window: they move, minimise and stack with it.
     qt::FloatingWindows floating(*client, link, &window);
     window.SetAfterRaise([&floating] { floating.RaiseShown(); });
-    // The preview and the three panes are drawn in the table window, each view's
-    // zoom in its own.
+    // The preview and the three panes are drawn in the table window, each view's zoom in its own.
     video.ShowOn(window, &floating);
-    // Unattended runs may click and type through a named pipe; see
-    // input_script.hpp.
+    // Unattended runs may click and type through a named pipe; see input_script.hpp.
     qt::InputScript script(window, client->layout,
                            QString::fromLocal8Bit(qgetenv("TARVEX_INPUT_SCRIPT")));
     script.SetWindowLookup(
         [&floating](const std::string& name) -> QWidget* { return floating.Find(name); });
-    // The windows follow the scene only when an event may have changed it: a tick
-    // that found nothing to do leaves the windows, and the X server, alone.
+    // The windows follow the scene only when an event may have changed it: a tick that found
+    // nothing to do leaves the windows, and the X server, alone.
     std::uint64_t shown = 0;
     bool registerFailureLogged = false;
     link.Attach(client.get(), [&] {
@@ -217,8 +204,7 @@ int main(int argc, char* argv[]) {
         shown = client->gate.changes;
         window.SyncWithScene();
         floating.Sync();
-        // The table window answers under its caption, which the start-up may
-        // change.
+        // The table window answers under its caption, which the start-up may change.
         if (!inbox.Register(client->scene.table.title) && !registerFailureLogged) {
             registerFailureLogged = true;
             process.Log("the window bus has no place for the caption \"" +
@@ -226,22 +212,20 @@ int main(int argc, char* argv[]) {
         }
     });
 
-    // The lobby passes the whole line as one argument; words after it are not
-    // part of it.
+    // The lobby passes the whole line as one argument; words after it are not part of it.
     if (argc > 2) {
         process.Log("ignoring " + std::to_string(argc - 2) +
                     " word(s) after the command line: the lobby passes it as one argument");
     }
-    // The bus directory must be this user's alone before the lock or the window's
-    // socket is made in it.
+    // The bus directory must be this user's alone before the lock or the window's socket is
+    // made in it.
     if (std::string problem; !posix::PrepareBusDirectory(posix::BusDirectory(), &problem)) {
         process.Log(problem);
         dialogs.MessageBox("Tarvex", problem, DialogButtons::Ok);
         return 1;
     }
     if (!StartUp(*client, argc > 1 ? argv[1] : "")) return client->exitCode;
-    // Without its window on the bus the lobby could neither restore nor close the
-    // table.
+    // Without its window on the bus the lobby could neither restore nor close the table.
     if (!inbox.Register(client->scene.table.title)) {
         process.Log("cannot put the window \"" + client->scene.table.title +
                     "\" on the window bus (" + posix::BusDirectory() +
