@@ -1,10 +1,14 @@
 // The table program: wires the core to the Qt shell, runs the start-up and the event loop.
 #include <QApplication>
 #include <QScreen>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include "app/start_up.hpp"
 #include "app/state_snapshot.hpp"
 #include "core/client.hpp"
+#include "core/frame_journal.hpp"
 #include "model/atomic_file.hpp"
 #include "model/journal_format.hpp"
 #include "platform/posix/posix_journal_files.hpp"
@@ -36,6 +41,16 @@
 #include "ui/picture_tables.hpp"
 
 namespace {
+
+// SIGTERM (the lobby closing its table, the demo ending) and SIGINT reach the event loop through
+// a pipe, so that the journal's buffer is written before the program dies of the signal as it
+// always has.
+int endSignalPipe[2] = {-1, -1};
+
+void OnEndSignal(int signal) {
+    const char byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t n = write(endSignalPipe[1], &byte, 1);
+}
 
 // `--replay FILE --check`: the whole journal headless on a virtual clock; no window, no Qt.
 int CheckJournal(const tarvex::ReplayOptions& options, const std::string& programDirectory) {
@@ -171,6 +186,20 @@ int main(int argc, char* argv[]) {
     qt::ReadScreenSize(client->layout);
     // The operator's web host for the rules page; without it the game server's host serves.
     if (const char* host = std::getenv("TARVEX_WEB_HOST")) client->buttons.webHost = host;
+
+    std::unique_ptr<QSocketNotifier> endSignals;
+    if (journal && pipe2(endSignalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        endSignals = std::make_unique<QSocketNotifier>(endSignalPipe[0], QSocketNotifier::Read);
+        QObject::connect(endSignals.get(), &QSocketNotifier::activated, [&client] {
+            char byte = 0;
+            if (read(endSignalPipe[0], &byte, 1) != 1) return;
+            EndJournal(*client);
+            std::signal(byte, SIG_DFL);
+            std::raise(byte);
+        });
+        std::signal(SIGTERM, OnEndSignal);
+        std::signal(SIGINT, OnEndSignal);
+    }
 
     // Nothing reaches the client once main is done with it: the socket still reports its close
     // while it is being destroyed.

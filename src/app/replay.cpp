@@ -26,7 +26,7 @@ bool SameFrame(const Frame& a, const Frame& b) {
 }
 
 int Value(const Frame& frame, int k) {
-    const auto at = static_cast<std::size_t>(8 + 2 * k);
+    const std::size_t at = 8 + 2 * static_cast<std::size_t>(k);
     return (frame[at] << 8) | frame[at + 1];
 }
 
@@ -82,6 +82,8 @@ ReplayDriver::ReplayDriver(Client& client, ReplaySocket& socket, const JournalCo
             if (user_.empty()) {
                 user_ = JournalHeaderField(record, "user");
                 observer_ = JournalHeaderField(record, "observer") == "1";
+                const std::string server = JournalHeaderField(record, "server");
+                host_ = server.substr(0, server.rfind(':'));
             }
             continue;
         }
@@ -104,7 +106,10 @@ std::string ReplayDriver::CommandLine() const {
     const std::string user = user_.empty() ? "replay" : user_;
     // The same fields the lobby gives, without a key or a proxy; an observer's line adds an
     // unclosed 14th field.
-    std::string line = user + "$$replay$1$$0$$0$$$0$$$";
+    // The recorded host names the operator in the welcome line; nothing connects to it.
+    const std::string host =
+        host_.empty() || host_.find('$') != std::string::npos ? "replay" : host_;
+    std::string line = user + "$$" + host + "$1$$0$$0$$$0$$$";
     if (observer_) line += "watch";
     return line;
 }
@@ -240,7 +245,8 @@ void ReplayDriver::PlayAction(const Entry& entry) {
             const int b = Value(f, 2) & 0xFF;
             for (int k = 0; k < c.offer.chowOptionCount; ++k) {
                 const auto slot = [&](int n) {
-                    const int s = c.offer.chowOptions.at(static_cast<std::size_t>(2 * k + n));
+                    const int s = c.offer.chowOptions.at(2 * static_cast<std::size_t>(k) +
+                                                         static_cast<std::size_t>(n));
                     return s >= 0 && s < kSlotCount
                                ? r.Slots[static_cast<std::size_t>(s)].Tile & 0xFF
                                : -1;

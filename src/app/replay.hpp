@@ -144,6 +144,7 @@ class ReplayDriver {
     Client& client_;
     ReplaySocket& socket_;
     std::string user_;
+    std::string host_;
     bool observer_ = false;
     std::vector<Entry> records_;
     std::size_t next_ = 0;

@@ -106,7 +106,7 @@ std::string JournalHeaderText(const std::vector<std::pair<std::string, std::stri
     for (const auto& [key, value] : fields) {
         std::string clean = value;
         std::replace(clean.begin(), clean.end(), '\n', ' ');
-        text += key + "=" + clean + "\n";
+        text.append(key).append("=").append(clean).append("\n");
     }
     return text;
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -45,11 +46,21 @@ class ReplayClock : public VirtualClock {
             RunFor(seconds);
             return;
         }
-        // The handler's pause lasts that much table time, painting meanwhile.
+        // The handler's pause lasts that much table time, painting meanwhile. A timer of its own
+        // moves the clock on: the pump that called the handler is still running and Qt does not
+        // fire it again inside itself.
         const double until = Now() + seconds;
         QEventLoop loop;
-        while (Now() < until && !quit_) loop.processEvents(QEventLoop::WaitForMoreEvents);
+        QTimer step;
+        step.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&step, &QTimer::timeout, &loop, [&] {
+            if (advance) advance();
+            if (Now() >= until || quit_) loop.quit();
+        });
+        step.start(kPumpMs);
+        loop.exec();
     }
+    std::function<void()> advance;  // moves table time on to where the real time says
     bool leaping_ = false;
     bool quit_ = false;
 };
@@ -65,10 +76,14 @@ class Controller : public QObject {
           speed_(options.speed),
           hand_(options.hand) {
         real_.start();
+        clock_.advance = [this] { Pump(); };
         connect(&pump_, &QTimer::timeout, this, [this] { Pump(); });
         pump_.setTimerType(Qt::PreciseTimer);
         pump_.start(kPumpMs);
     }
+    ~Controller() override { clock_.advance = nullptr; }
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
