@@ -54,8 +54,9 @@ class Seat:
         self.input = tp.Player(run, clicks=True)
         env = self.input.env()
         env.update({"TARVEX_CAMERA": "synthetic", "TARVEX_VIDEO_RELAY": "127.0.0.1:%d" % relay.port})
+        self.client = tp.private_client(run)
         self.lobby = run.lobby("--host", "127.0.0.1", "--port", str(port), "--user", user,
-                               extra_env=env, client=tp.private_client(run))
+                               extra_env=env, client=self.client)
 
     def snap(self):
         """A snapshot written now: video events alone do not write one, a pointer move does."""
@@ -102,6 +103,44 @@ def all_connected(s):
 def sent_by_limit(captured):
     """What the limit lets through of `captured` frames: three, then one in 21."""
     return captured if captured <= 3 else 3 + (captured - 3) // 21
+
+
+def click_element(seat, s, family, index):
+    e = s["elements"][family][index]
+    seat.input.say("click %d %d" % (e["left"] + e["width"] / 2, e["top"] + e["height"] / 2))
+
+
+def tools(run, seat, client):
+    """Closing a view stops its pictures and its reopen icon brings them back; a photo of the
+    local camera and of each view is a BMP an image library opens."""
+    s = seat.snap()
+    view = 1
+    click_element(seat, s, "ImCmd", 4 * view)  # close view 1
+    s = seat.wait(lambda s: s["video"]["VideoBlocked"][view - 1], "view 1 closed", 10)
+    time.sleep(0.5)
+    closed = seat.snap()["video"]["FramesDrawn"][view]
+    time.sleep(2.0)
+    check(seat.snap()["video"]["FramesDrawn"][view] == closed, "a closed view went on drawing")
+    click_element(seat, s, "ImgShow", view)
+    seat.wait(lambda s: s["video"]["FramesDrawn"][view] > closed + 3, "view 1 drawn again", 10)
+
+    photos = os.path.join(os.path.dirname(client), "photo")
+    for v in range(4):
+        # One photo a second: two in one second would share a name.
+        click_element(seat, seat.snap(), "ImCmd", 4 * v + 2)
+        time.sleep(1.1)
+    deadline = time.time() + 10
+    while time.time() < deadline and len(os.listdir(photos) if os.path.isdir(photos) else []) < 4:
+        time.sleep(0.2)
+    files = sorted(os.listdir(photos))
+    check(len(files) == 4 and all(f.endswith(".bmp") for f in files), files)
+    for f in files:
+        path = os.path.join(photos, f)
+        with open(path, "rb") as b:
+            check(b.read(2) == b"BM", "%s is no BMP" % f)
+        out = subprocess.run(["identify", path], capture_output=True, text=True)
+        check(out.returncode == 0 and "BMP" in out.stdout and "160x120" in out.stdout,
+              "an image library cannot open %s: %s%s" % (f, out.stdout, out.stderr))
 
 
 def two_clients(run):
@@ -157,6 +196,7 @@ def two_clients(run):
                       % (sender, to, got, before, after))
         # The two clients were each other's peers, the robots everyone else's.
         check(("alice", "bob") in forwarded and ("bob", "alice") in forwarded, forwarded)
+        tools(run, seats[0], seats[0].client)
     finally:
         other.close()
 
