@@ -97,7 +97,8 @@ int CheckJournal(const tarvex::ReplayOptions& options, const std::string& progra
         std::printf(", first after frame %llu; last: %s",
                     static_cast<unsigned long long>(r.firstDesyncFrame), r.lastProblem.c_str());
     std::printf("\n");
-    if (!j.marked || j.Damaged()) {
+    // An empty file is a journal killed before its first write: nothing to replay, nothing wrong.
+    if ((!j.marked && !bytes.empty()) || j.Damaged()) {
         std::printf("the journal is damaged: %s\n", j.marked ? j.stop.c_str() : "not a journal");
         return 2;
     }

@@ -43,7 +43,9 @@ bool Begin(Client& client) {
     AppendJournalRecord(
         j.buffer, JournalKind::Header, NowMicros(client),
         std::span(reinterpret_cast<const std::uint8_t*>(header.data()), header.size()));
-    return true;
+    // The mark and the header go out at once: a journal is one from its first moment.
+    FlushJournal(client, false);
+    return j.open;
 }
 
 }  // namespace

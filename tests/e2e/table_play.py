@@ -640,6 +640,9 @@ def play(run, lobby_args, hands, clicks=False, sim_args=(), observer=False, on_h
             elif clicks:
                 player.press_start()
     mirror.checked = checked
+    # The client's own audit agrees: no frame of these hands left its table short or over.
+    audit = (run.snapshot() or {}).get("audit", {})
+    check(audit.get("Desyncs") == 0, "the client's mirror audit found a desync: %s" % audit)
     return mirror, player, sim, relay, lobby
 
 

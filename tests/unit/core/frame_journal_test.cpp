@@ -74,7 +74,7 @@ TEST_F(Journal, TheMatchIsKeptInOrderAndWrittenOnlyWhenTheHandEnds) {
     h.timers.RunFor(5.2);  // a keep-alive goes out
     Chat(3);
     ASSERT_EQ(journal.files.size(), 1u);
-    EXPECT_TRUE(journal.files[0].empty()) << "frames wait in the buffer until the hand ends";
+    EXPECT_EQ(Read().records.size(), 1u) << "the header at once, frames only at the hand end";
 
     ShowDrawnHand(h.c());
     ASSERT_EQ(journal.synced.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(Journal, TheMatchIsKeptInOrderAndWrittenOnlyWhenTheHandEnds) {
 
 TEST_F(Journal, AFatalEndWritesWhatTheBufferHeld) {
     Chat(2);
-    EXPECT_TRUE(journal.files[0].empty());
+    EXPECT_EQ(Read().records.size(), 1u);
     FailFatally(h.c(), "a test");
     const JournalContents j = Read();
     ASSERT_EQ(j.records.size(), 5u) << "header, login, reply and two chat frames";

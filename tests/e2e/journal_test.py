@@ -1,0 +1,160 @@
+"""The match journal against the reference server: a client killed with SIGKILL at random moments
+leaves a journal that reads back to a whole-record prefix and replays with a clean mirror audit up
+to where it ends; a journal with one byte flipped in a record is refused by its checksum, not
+replayed as garbage; a journal cut inside a record replays up to the cut; and the replay window
+shows the recorded table, wall counter included, without a server."""
+import glob
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import time
+
+from tarvex_e2e import BIN, check, main
+import table_play as tp
+
+JOURNALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "journals")
+
+
+def replay_check(path):
+    """Runs the headless replay; returns (exit code, output)."""
+    p = subprocess.run([os.path.join(BIN, "tarvex-table"), "--replay", path, "--check"],
+                       capture_output=True, text=True, timeout=120)
+    return p.returncode, p.stdout + p.stderr
+
+
+def figures_of(output):
+    m = re.search(r"journal: (\d+) bytes read, (\d+) ignored", output)
+    a = re.search(r"audit: (\d+) frames checked, (\d+) desyncs", output)
+    return (int(m.group(1)), int(m.group(2))) if m else None, (int(a.group(1)), int(a.group(2))) if a else None
+
+
+def kill(run):
+    """Clients playing against tablesim side by side (each at a table of its own), each killed at
+    a random moment of its first two hands (the client paces itself, so a client idles most of
+    the time and four share two cores well): some journals end before the first hand end's write,
+    some after it, some while a write may be under way."""
+    rng = random.Random(int(os.environ.get("TARVEX_KILL_SEED", "0")) or None)
+    rounds = int(os.environ.get("TARVEX_KILL_ROUNDS", "4"))
+    together = int(os.environ.get("TARVEX_KILL_TOGETHER", "4"))
+    results = []
+    pending = list(range(rounds))
+    while pending:
+        batch, pending = pending[:together], pending[together:]
+        live = []
+        for n in batch:
+            sub = os.path.join(run.dir, "round%d" % n)
+            os.makedirs(sub)
+            sim = tp.Tablesim(run, "--robot-wait", "0", "--robot-think", "40", "--turn-seconds", "1",
+                              "--seed", str(n + 1))
+            home = os.path.join(sub, "hall")
+            os.makedirs(home)
+            client = os.path.join(home, "tarvex-table")
+            shutil.copy2(os.path.join(BIN, "tarvex-table"), client)
+            # Each round's client answers to a window bus of its own and keeps its own lock.
+            env = {"TARVEX_WINDOW_BUS": os.path.join(sub, "bus"), "TARVEX_STATE_DUMP": os.path.join(sub, "state.json")}
+            os.makedirs(env["TARVEX_WINDOW_BUS"], mode=0o700)
+            lobby = run.lobby("--host", "127.0.0.1", "--port", str(sim.port), "--user", "alice%d" % n,
+                              client=client, extra_env=env)
+            live.append((n, home, env, time.time() + rng.uniform(30, 150), lobby))
+        for n, home, env, at, lobby in sorted(live, key=lambda x: x[3]):
+            time.sleep(max(0, at - time.time()))
+            pid = None
+            for _ in range(50):
+                pid = find_client(env["TARVEX_STATE_DUMP"])
+                if pid:
+                    break
+                time.sleep(0.1)
+            check(pid is not None, "round %d: no client to kill" % n)
+            os.kill(pid, signal.SIGKILL)
+            files = glob.glob(os.path.join(home, "journal", "*.tvj"))
+            check(len(files) == 1, "round %d: journals %r" % (n, files))
+            size = os.path.getsize(files[0])
+            code, out = replay_check(files[0])
+            read, audit = figures_of(out)
+            check(read is not None and audit is not None, "round %d: %s" % (n, out))
+            check(code == 0, "round %d: replay of the killed journal failed (%d):\n%s" % (n, code, out))
+            check(read[0] + read[1] == size, "round %d: %r of %d bytes" % (n, read, size))
+            check("damaged" not in out, out)
+            results.append((n, round(at - 0, 1), size, read[1], audit[0]))
+            print("round %d: killed, journal %d bytes, %d ignored, %d frames audited clean" % (n, size, read[1], audit[0]))
+    audited = sum(r[4] for r in results)
+    print("figures: %d kills, journals of %s bytes, %d bytes ignored in all, %d frames replayed with a clean audit"
+          % (len(results), sorted(r[2] for r in results), sum(r[3] for r in results), audited))
+
+
+def find_client(state):
+    wanted = ("TARVEX_STATE_DUMP=" + state).encode()
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if wanted in f.read().split(b"\0") and os.path.basename(os.readlink("/proc/%s/exe" % pid)) == "tarvex-table":
+                    return int(pid)
+        except OSError:
+            continue
+    return None
+
+
+def damaged(run):
+    """One byte flipped inside a record is caught by the checksum: the replay says where and exits
+    2. A journal cut inside a record replays up to its last whole record."""
+    source = sorted(glob.glob(os.path.join(JOURNALS, "*.tvj")))[0]
+    data = open(source, "rb").read()
+    code, out = replay_check(source)
+    check(code == 0, "the committed journal itself: %s" % out)
+    whole, _ = figures_of(out)
+    rng = random.Random(7)
+    for _ in range(5):
+        at = rng.randrange(len(data) // 4, len(data) - 1)
+        bad = bytearray(data)
+        bad[at] ^= 1 << rng.randrange(8)
+        path = os.path.join(run.dir, "flipped.tvj")
+        open(path, "wb").write(bad)
+        code, out = replay_check(path)
+        check(code == 2, "a flipped byte at %d replayed (%d):\n%s" % (at, code, out))
+        check("checksum mismatch" in out or "bad record length" in out, out)
+        read, audit = figures_of(out)
+        check(read[0] <= at < read[0] + 285, "stopped at %d for a flip at %d" % (read[0], at))
+        check(audit[1] == 0, "the records before the damage replay clean: %s" % out)
+    cut = os.path.join(run.dir, "cut.tvj")
+    open(cut, "wb").write(data[: len(data) * 2 // 3])
+    code, out = replay_check(cut)
+    read, audit = figures_of(out)
+    check(code == 0 and read[1] > 0 and "truncated" in out, out)
+    check(0 < audit[0] < figures_of(replay_check(source)[1])[1][0], out)
+    print("ok: flips caught at their record, a cut journal replays %d frames" % audit[0])
+
+
+def window(run):
+    """The replay window (offscreen) plays a committed journal on the table: the state snapshot
+    shows the hand's tiles and the wall counter agreeing with WallFront and WallBack, and nothing
+    is connected to."""
+    source = os.path.join(JOURNALS, "kongs_and_wins.tvj")
+    env = run.env()
+    env.pop("TARVEX_WINDOW_BUS", None)
+    proc = subprocess.Popen([os.path.join(BIN, "tarvex-table"), "--replay", source, "--speed", "8"],
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    run.procs.append(proc)
+
+    def counter_agrees(s):
+        t = s["table"]
+        label = s["elements"].get("ShengPai", [{}])[0]
+        if not label.get("visible") or t["WildTile"] <= 0:
+            return False
+        d = (t["WallBack"] - t["WallFront"]) % 136
+        left = d + 2 if t["WallBack"] % 2 == 0 else max(d, 1)
+        return label["text"] == "剩余 %d 张" % left and sum(p["HandCount"] for p in s["players"]) >= 52
+
+    snap = run.wait_state(counter_agrees, "the wall counter during play", timeout=120)
+    check(snap["net"]["LoggedIn"], "the recorded login reply was played")
+    check(snap["audit"]["Desyncs"] == 0, snap["audit"])
+    proc.kill()
+    print("ok: replay window at %s" % snap["elements"]["ShengPai"][0]["text"])
+
+
+if __name__ == "__main__":
+    main({"kill": kill, "damaged": damaged, "window": window})
