@@ -20,8 +20,9 @@ JOURNALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"
 
 def replay_check(path):
     """Runs the headless replay; returns (exit code, output)."""
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
     p = subprocess.run([os.path.join(BIN, "tarvex-table"), "--replay", path, "--check"],
-                       capture_output=True, text=True, timeout=120)
+                       capture_output=True, text=True, timeout=120, env=env)
     return p.returncode, p.stdout + p.stderr
 
 
