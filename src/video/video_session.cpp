@@ -41,23 +41,23 @@ TimerId RedisplayTimer(int view) {
     }
 }
 
-void Draw(Client& client, int display, const VideoFrame& frame) {
+// A frame for an open zoom window is drawn there too, and its display shown.
+void DrawInZoomWindow(Client& client, int view, const VideoFrame& frame) {
+    SceneWindow* window = client.scene.FindFloating(ZoomWindowName(view));
+    if (window == nullptr || !window->visible) return;
+    DrawVideoFrame(client, kZoomDisplayBase + view, frame);
+    if (ElementFamily* display = window->FindFamily(names::kVshow))
+        display->items.at(0).visible = true;
+}
+
+}  // namespace
+
+void DrawVideoFrame(Client& client, int display, const VideoFrame& frame) {
+    if (Component(client) == nullptr) return;
     Component(client)->ShowFrame(display, frame);
     const int view = display >= kZoomDisplayBase ? display - kZoomDisplayBase : display;
     if (view >= 0 && view < 4) ++client.video.FramesDrawn[At(view)];
 }
-
-// A frame for an open zoom window is drawn there too, and its display shown.
-void DrawInZoomWindow(Client& client, int view, const VideoFrame& frame) {
-    if (!ZoomWindowShown(client, view)) return;
-    Draw(client, kZoomDisplayBase + view, frame);
-    if (SceneWindow* window = client.scene.FindFloating(ZoomWindowName(view))) {
-        if (ElementFamily* display = window->FindFamily(names::kVshow))
-            display->items.at(0).visible = true;
-    }
-}
-
-}  // namespace
 
 void StartVideoSession(Client& client) {
     VideoComponent* video = Component(client);
@@ -215,7 +215,7 @@ void OnPeerFrame(Client& client, int channel, const VideoFrame& frame) {
         pane.visible = true;
         v.VideoShownOnce[At(view)] = kSet;
     } else {
-        Draw(client, view, frame);
+        DrawVideoFrame(client, view, frame);
     }
     DrawInZoomWindow(client, view, frame);
 }
@@ -227,9 +227,8 @@ void StartRedisplay(Client& client, int view) {
 void RedisplayView(Client& client, int view) {
     if (view < 1 || view > 3) return;
     client.ports.timers->Stop(RedisplayTimer(view));
-    if (Component(client) == nullptr) return;
     if (TableItem(client, names::kPicLocal, view).visible)
-        Draw(client, view, client.video.LastFrame[At(view)]);
+        DrawVideoFrame(client, view, client.video.LastFrame[At(view)]);
 }
 
 }  // namespace tarvex

@@ -45,7 +45,9 @@ void OnPeerFrame(Client& client, int channel, const VideoFrame& frame);
 void OnFrameCaptured(Client& client, const VideoFrame& frame);
 // The one-shot timer of view (1..3), 30 ms after a pane opened or was reopened.
 void StartRedisplay(Client& client, int view);
+// Draws on a display (view v's pane, or kZoomDisplayBase + v its zoom window) and counts it for
+// view v; nothing without a component.
+void DrawVideoFrame(Client& client, int display, const VideoFrame& frame);
 void RedisplayView(Client& client, int view);
-const char* ZoomWindowName(int view);  // frm_Local, frm_Remote1..3
 
 }  // namespace tarvex

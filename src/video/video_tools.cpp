@@ -330,9 +330,8 @@ void ClickZoomButton(Client& client, int view, int button) {
 void ZoomTimerFired(Client& client) {
     client.ports.timers->Stop(TimerId::Zoom);
     const int view = client.video.ZoomedView;
-    if (client.ports.video == nullptr || view < 0 || view > 3) return;
-    client.ports.video->ShowFrame(kZoomDisplayBase + view, client.video.LastFrame.at(At(view)));
-    ++client.video.FramesDrawn.at(At(view));
+    if (view < 0 || view > 3) return;
+    DrawVideoFrame(client, kZoomDisplayBase + view, client.video.LastFrame.at(At(view)));
 }
 
 void TakePhoto(Client& client, int view) {

@@ -27,6 +27,7 @@ void OpenZoomWindow(Client& client, int view);
 // A zoom window's buttons: 0 close, 1 enlarge, 2 shrink.
 void ClickZoomButton(Client& client, int view, int button);
 void ZoomTimerFired(Client& client);
+const char* ZoomWindowName(int view);  // frm_Local, frm_Remote1..3
 // Hidden, a zoom window keeps its size for the next showing; closed, it opens at medium size.
 void HideZoomWindow(Client& client, int view);
 void CloseZoomWindow(Client& client, int view);

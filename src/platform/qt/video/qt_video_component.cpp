@@ -20,7 +20,7 @@
 #include "platform/qt/render/table_window.hpp"
 #include "platform/qt/video/synthetic_camera.hpp"
 #include "ui/scene_names.hpp"
-#include "video/video_session.hpp"
+#include "video/video_tools.hpp"
 
 namespace tarvex::qt {
 namespace {
