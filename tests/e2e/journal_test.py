@@ -64,7 +64,7 @@ def kill(run):
             time.sleep(max(0, at - time.time()))
             pid = None
             for _ in range(50):
-                pid = find_client(env["TARVEX_STATE_DUMP"])
+                pid = tp.client_pid_by_state(env["TARVEX_STATE_DUMP"])
                 if pid:
                     break
                 time.sleep(0.1)
@@ -84,20 +84,6 @@ def kill(run):
     audited = sum(r[4] for r in results)
     print("figures: %d kills, journals of %s bytes, %d bytes ignored in all, %d frames replayed with a clean audit"
           % (len(results), sorted(r[2] for r in results), sum(r[3] for r in results), audited))
-
-
-def find_client(state):
-    wanted = ("TARVEX_STATE_DUMP=" + state).encode()
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/environ" % pid, "rb") as f:
-                if wanted in f.read().split(b"\0") and os.path.basename(os.readlink("/proc/%s/exe" % pid)) == "tarvex-table":
-                    return int(pid)
-        except OSError:
-            continue
-    return None
 
 
 def damaged(run):

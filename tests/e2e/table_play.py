@@ -531,7 +531,12 @@ def private_client(run):
 
 def client_pid(run):
     """The process id of the table program this test started (found by its snapshot path)."""
-    wanted = ("TARVEX_STATE_DUMP=" + run.state).encode()
+    return client_pid_by_state(run.state)
+
+
+def client_pid_by_state(state):
+    """The process id of the table program that writes its snapshot to state, if one runs."""
+    wanted = ("TARVEX_STATE_DUMP=" + state).encode()
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
