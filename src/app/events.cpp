@@ -18,6 +18,7 @@
 #include "ui/player_card.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/sound/sound_channels.hpp"
 #include "ui/web_panel.hpp"
 #include "ui/widget_mirror.hpp"
 #include "ui/wild_marks.hpp"
@@ -153,6 +154,9 @@ bool FlushHeld(Client& client) {
 // nothing can throw while an exception unwinds.
 template <typename Handle>
 void RunEvent(Client& client, Handle&& handle) {
+    // A sleeping tick counts what it slept through before anything changes under it, and plans
+    // its wake-up again after, as the event may have given it something to do.
+    CatchUpTick(client);
     ++client.gate.depth;
     client.gate.quietEvent = false;
     try {
@@ -168,6 +172,7 @@ void RunEvent(Client& client, Handle&& handle) {
     if (!client.terminated && !quiet) MarkWildTiles(client);
     --client.gate.depth;
     if (FlushHeld(client) || !quiet) ++client.gate.changes;
+    ReplanTick(client);
 }
 
 }  // namespace
@@ -189,7 +194,23 @@ void OnSocketData(Client& client, std::span<const std::uint8_t> bytes) {
 void OnSocketClosed(Client& client) {
     if (client.terminated) return;
     // The connection watch notices on its next firing; here the socket only reads as closed.
+    CatchUpTick(client);
     client.ports.socket->Close();
+    ReplanTick(client);
+}
+
+void OnSocketStateChanged(Client& client) {
+    if (client.terminated) return;
+    CatchUpTick(client);
+    ReplanTick(client);
+}
+
+void OnSoundOutputLost(Client& client) {
+    if (client.terminated) return;
+    RunEvent(client, [&] {
+        LoseSoundOutput(client);
+        WriteStateSnapshot(client);
+    });
 }
 
 void OnTimer(Client& client, TimerId id) {

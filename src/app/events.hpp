@@ -15,6 +15,10 @@ struct Client;
 
 void OnSocketData(Client& client, std::span<const std::uint8_t> bytes);
 void OnSocketClosed(Client& client);
+// The connection changed state (connecting, closing): a sleeping tick wakes for the watch.
+void OnSocketStateChanged(Client& client);
+// The sound output, opened in the background, cannot play after all.
+void OnSoundOutputLost(Client& client);
 void OnTimer(Client& client, TimerId id);
 void OnWindowMessage(Client& client, const WindowMessage& message);
 void OnInput(Client& client, const InputEvent& event);

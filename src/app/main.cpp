@@ -29,6 +29,8 @@
 #include "platform/posix/posix_journal_files.hpp"
 #include "platform/posix/sdl_sound_output.hpp"
 #include "platform/posix/unix_window_bus.hpp"
+#include "platform/qt/background_sound_output.hpp"
+#include "platform/qt/caret_rest.hpp"
 #include "platform/qt/input_script.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/qt_shell.hpp"
@@ -155,9 +157,11 @@ int main(int argc, char* argv[]) {
     // The camera and the peer video through tarvex-relay; see qt_video_component.hpp.
     qt::QtVideoComponent video(link);
     // The sounds lie in the install tree's games/ folder, the parent of the program's own; the
-    // sound log names them below it.
+    // sound log names them below it. The device opens in the background while the table shows.
     const char* soundLog = std::getenv("TARVEX_SOUND_LOG");
-    posix::SdlSoundOutput sound(soundLog ? soundLog : "", files.ProgramDirectory() + "/..");
+    qt::BackgroundSoundOutput sound(
+        link, std::make_unique<posix::SdlSoundOutput>(soundLog ? soundLog : "",
+                                                      files.ProgramDirectory() + "/.."));
 
     Ports ports;
     ports.socket = &socket;
@@ -209,6 +213,8 @@ int main(int argc, char* argv[]) {
         ~Detach() { link.Attach(nullptr, {}); }
     } detach{link};
 
+    // A caret left blinking in the chat field would keep a waiting table busy.
+    qt::CaretRest caretRest;
     qt::TableWindow window(*client, link);
     // The browser lives in the table window and is made only when a page is asked for.
     qt::WebPanelView web(window, link);

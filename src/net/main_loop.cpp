@@ -1,5 +1,8 @@
 #include "net/main_loop.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "chat/chat_session.hpp"
 #include "core/client.hpp"
 #include "core/frame_journal.hpp"
@@ -29,6 +32,11 @@ constexpr int kBlinkThreshold = 8;
 constexpr int kWatchThreshold = 1;
 constexpr int kWordPictureThreshold = 40;
 constexpr double kCountdownStepSeconds = 1.0;
+constexpr double kTickSeconds = kTickIntervalMs / 1000.0;
+// The longest sleep: a minute of ticks that would only have counted.
+constexpr int kLongestSleepTicks = 1200;
+// Clock readings are sums of tick periods; this much error must not move a tick.
+constexpr double kClockSlack = 1e-6;
 
 int ThresholdOf(TickSlotId id) {
     switch (id) {
@@ -119,6 +127,82 @@ bool ReceiveStep(Client& client) {
     return acted;
 }
 
+// How many periods after `gridStart` the first tick comes that may do something (1: the next),
+// if nothing happens meanwhile. Every slot that would act on its firing bounds the sleep; the
+// slots that only count (receive with no frame, the watch while connected) do not.
+int TicksUntilWork(Client& client) {
+    const auto& slots = client.loop.slots;
+    const auto slot = [&](TickSlotId id) -> const TickSlot& {
+        return slots.at(static_cast<std::size_t>(id));
+    };
+    // Counter slots fire when the counter reaches the threshold; the next tick adds one.
+    const auto firesIn = [&](TickSlotId id) {
+        return std::max(1, ThresholdOf(id) - slot(id).counter);
+    };
+    if (slot(TickSlotId::Send).armed) return 1;
+    if (slot(TickSlotId::ConnectionWatch).armed && !client.ports.socket->IsConnected()) return 1;
+
+    int ticks = kLongestSleepTicks;
+    if (slot(TickSlotId::Receive).armed) {
+        const int first = firesIn(TickSlotId::Receive);
+        if (FrameAvailable(client)) {
+            ticks = std::min(ticks, first);
+        } else if (client.hand.HandInProgress) {
+            // Each firing counts a lost tick; the one that reaches the limit gives up.
+            const int firings = std::max(1, kLostTickLimit - client.loop.LostTicks);
+            ticks = std::min(ticks, first + ThresholdOf(TickSlotId::Receive) * (firings - 1));
+        }
+    }
+    for (const TickSlotId id : {TickSlotId::Login, TickSlotId::Blink, TickSlotId::WordPicture}) {
+        if (slot(id).armed) ticks = std::min(ticks, firesIn(id));
+    }
+    if (client.net.LoggedIn) {
+        for (const TickSlotId id : {TickSlotId::TurnCountdown, TickSlotId::RestartCountdown}) {
+            if (!slot(id).armed) continue;
+            // Early is harmless (the tick finds nothing and sleeps again); late is not.
+            const double due = slot(id).lastStep + kCountdownStepSeconds - client.loop.gridStart;
+            const int at = static_cast<int>(std::ceil(due / kTickSeconds - kClockSlack));
+            ticks = std::min(ticks, std::max(1, at));
+        }
+    }
+    return ticks;
+}
+
+// What a tick that finds nothing to do leaves behind: the counters moved on, the receive slot
+// fired empty (a lost tick during a hand), the watch saw the connection up.
+void CountIdleTick(Client& client) {
+    for (const TickSlotId id :
+         {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
+          TickSlotId::ConnectionWatch, TickSlotId::WordPicture}) {
+        ++SlotOf(client, id).counter;
+    }
+    if (CounterFires(client, TickSlotId::Receive)) {
+        if (client.hand.HandInProgress) ++client.loop.LostTicks;
+        SlotOf(client, TickSlotId::Receive).counter = 0;
+    }
+    if (CounterFires(client, TickSlotId::ConnectionWatch))
+        SlotOf(client, TickSlotId::ConnectionWatch).counter = 0;
+    for (std::size_t i = 0; i < client.loop.slots.size(); ++i) {
+        TickSlot& slot = client.loop.slots[i];
+        const int threshold = ThresholdOf(static_cast<TickSlotId>(i));
+        if (threshold > 0 && slot.counter >= threshold) slot.counter = 0;
+    }
+}
+
+// Starts the timer for the tick `plannedTicks` periods after `gridStart`.
+void ArmBongTimer(Client& client) {
+    const double due = client.loop.gridStart + client.loop.plannedTicks * kTickSeconds;
+    const double wait = std::max(0.0, due - client.ports.timers->Now());
+    client.ports.timers->Start(TimerId::Bong, static_cast<int>(std::lround(wait * 1000.0)));
+}
+
+// After a tick: sleeps through the periods that would only count.
+void PlanTicks(Client& client) {
+    client.loop.gridStart = client.ports.timers->Now();
+    client.loop.plannedTicks = TicksUntilWork(client);
+    ArmBongTimer(client);
+}
+
 }  // namespace
 
 TickSlot& SlotOf(Client& client, TickSlotId id) {
@@ -126,9 +210,11 @@ TickSlot& SlotOf(Client& client, TickSlotId id) {
 }
 
 void ArmSlot(Client& client, TickSlotId id) {
+    CatchUpTick(client);
     TickSlot& slot = SlotOf(client, id);
     slot.armed = true;
     slot.counter = 0;
+    ReplanTick(client);
 }
 
 void DisarmSlot(Client& client, TickSlotId id) {
@@ -144,10 +230,13 @@ void DisarmAllSlots(Client& client) {
 
 void StartTimerBong(Client& client) {
     client.loop.bongHalted = false;
+    client.loop.gridStart = client.ports.timers->Now();
+    client.loop.plannedTicks = 1;
     client.ports.timers->Start(TimerId::Bong, kTickIntervalMs);
 }
 
 void StopTimerBong(Client& client) {
+    client.loop.plannedTicks = 0;
     client.ports.timers->Stop(TimerId::Bong);
 }
 
@@ -156,7 +245,34 @@ void HaltTimerBong(Client& client) {
     StopTimerBong(client);
 }
 
+void CatchUpTick(Client& client, bool throughNow) {
+    LoopState& loop = client.loop;
+    if (loop.plannedTicks <= 1) return;
+    // The periods that ended before now (and the one ending at this moment, when asked).
+    const double periods = (client.ports.timers->Now() - loop.gridStart) / kTickSeconds;
+    int passed = throughNow ? static_cast<int>(std::floor(periods + kClockSlack))
+                            : static_cast<int>(std::ceil(periods - kClockSlack)) - 1;
+    passed = std::clamp(passed, 0, loop.plannedTicks - 1);
+    // Something changed behind the plan's back: the ticks from there on are real ones.
+    while (passed > 0 && TicksUntilWork(client) > 1) {
+        CountIdleTick(client);
+        loop.gridStart += kTickSeconds;
+        --loop.plannedTicks;
+        --passed;
+    }
+}
+
+void ReplanTick(Client& client) {
+    LoopState& loop = client.loop;
+    if (loop.plannedTicks == 0 || client.terminated) return;
+    const int ticks = TicksUntilWork(client);
+    if (ticks == loop.plannedTicks) return;
+    loop.plannedTicks = ticks;
+    ArmBongTimer(client);
+}
+
 bool Tick(Client& client) {
+    CatchUpTick(client);
     StopTimerBong(client);
     for (const TickSlotId id :
          {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
@@ -219,7 +335,7 @@ bool Tick(Client& client) {
         if (threshold > 0 && slot.counter >= threshold) slot.counter = 0;
     }
 
-    if (!client.loop.bongHalted) StartTimerBong(client);
+    if (!client.loop.bongHalted) PlanTicks(client);
     return work;
 }
 

@@ -29,7 +29,11 @@ struct TickSlot {
 struct LoopState {
     std::array<TickSlot, static_cast<std::size_t>(TickSlotId::Count)> slots{};
     std::int32_t LostTicks = 0;
-    bool bongHalted = false;   // stopped by a handler; stays stopped until the next connect
+    bool bongHalted = false;  // stopped by a handler; stays stopped until the next connect
+    // The tick sleeps through the periods in which it would only count: the period running
+    // began at `gridStart` and the timer fires after `plannedTicks` of them (0: stopped).
+    double gridStart = 0.0;
+    int plannedTicks = 0;
     bool snapshotDue = false;  // the tick changed what the state snapshot shows
 };
 
@@ -53,5 +57,13 @@ void HaltTimerBong(Client& client);
 // True when the tick did something that may show (a frame, a step that fired); false when it
 // only counted.
 bool Tick(Client& client);
+
+// A sleeping tick counts the periods it slept through when it wakes. Every event brings the
+// count up to the present before it runs (CatchUpTick) and, as it may have given the tick
+// something to do, plans the wake-up again afterwards (ReplanTick). Together they make the
+// sleeping tick behave as one that fires every 50 ms. Events come before a tick due at the same
+// moment; an onlooker after that moment (a test) counts its tick with `throughNow`.
+void CatchUpTick(Client& client, bool throughNow = false);
+void ReplanTick(Client& client);
 
 }  // namespace tarvex

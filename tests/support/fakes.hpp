@@ -14,6 +14,7 @@
 #include "app/events.hpp"
 #include "core/client.hpp"
 #include "net/frame.hpp"
+#include "net/main_loop.hpp"
 
 namespace tarvex::testing {
 
@@ -204,8 +205,14 @@ struct Harness {
     // Bytes from the server, now.
     void Arrive(std::span<const std::uint8_t> bytes) { OnSocketData(*client, bytes); }
     void Arrive(const Frame& frame) { Arrive(std::span<const std::uint8_t>(frame)); }
-    // Runs n ticks of 50 ms of virtual time.
-    void Ticks(int n) { timers.RunFor(n * 0.05); }
+    // Runs n ticks of 50 ms of virtual time. Tests change the client directly between runs, so
+    // the sleeping tick plans again first, as after an event; at the end its counters are
+    // brought up to the present, as a tick firing every 50 ms would have left them.
+    void Ticks(int n) {
+        ReplanTick(*client);
+        timers.RunFor(n * 0.05);
+        CatchUpTick(*client, true);
+    }
 };
 
 // Gives view v a man's voice with voice part 2 "10", "20", "30", "40" for v = 0..3, so that a

@@ -65,6 +65,8 @@ QtSocket::QtSocket(CoreLink& link) : link_(link) {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { Pump(); });
     QObject::connect(&socket_, &QTcpSocket::disconnected,
                      [this] { link_.Deliver([](Client& c) { OnSocketClosed(c); }); });
+    QObject::connect(&socket_, &QTcpSocket::stateChanged,
+                     [this] { link_.Deliver([](Client& c) { OnSocketStateChanged(c); }); });
     // A connection that never came about changes nothing on the table (the client keeps saying
     // it is connecting, as it always has), so whoever started it by hand is told here why.
     QObject::connect(&socket_, &QTcpSocket::connected, [this] { reachedTarget_ = true; });

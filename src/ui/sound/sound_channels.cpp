@@ -27,6 +27,13 @@ void OpenSound(Client& client) {
     client.ports.process->Log("sound: no sound output; the table stays silent");
 }
 
+void LoseSoundOutput(Client& client) {
+    if (!client.sound.outputOpen) return;
+    client.sound.outputOpen = false;
+    client.sound.SoundOn = kClear;
+    client.ports.process->Log("sound: no sound output; the table stays silent");
+}
+
 void PlayMain(Client& client, const std::string& file, bool looped) {
     if (SoundOutput* out = Output(client); out && !out->PlayMain(file, looped))
         OutputFailed(client, "playing on the main channel");

@@ -10,6 +10,9 @@ struct Client;
 
 // Opens the output; when that fails SoundOn := 0 and the client stays silent for the run.
 void OpenSound(Client& client);
+// The output found, after it said it opened, that it cannot play (it opens in the background):
+// the same as a failed open, SoundOn := 0 and silence for the rest of the run.
+void LoseSoundOutput(Client& client);
 void PlayMain(Client& client, const std::string& file, bool looped);
 void StopMain(Client& client);
 // Level 0..3000; other values change nothing.

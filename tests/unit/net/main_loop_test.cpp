@@ -210,5 +210,51 @@ TEST_F(MainLoop, AHandlerThatHaltsTheTickKeepsItStoppedUntilTheNextConnect) {
     EXPECT_FALSE(FrameAvailable(h.c()));
 }
 
+int BongFirings(const Harness& h, std::int64_t fromMs) {
+    int n = 0;
+    for (const auto& [ms, id] : h.timers.firings) n += (id == TimerId::Bong && ms > fromMs) ? 1 : 0;
+    return n;
+}
+
+// A waiting table sleeps between the ticks that would only count, and wakes on the grid a tick
+// every 50 ms would have kept: a frame, a close or a countdown finds it exactly where it would.
+TEST_F(MainLoop, AWaitingTableSleepsAndWakesOnTheSameGrid) {
+    Client& c = h.c();
+    h.c().dispatch.handlers[5] = Record;
+    ArmSlot(c, TickSlotId::ConnectionWatch);
+    h.Arrive(ServerFrame(8));
+    h.Ticks(20);
+    const std::int64_t settled = h.timers.NowMs();
+    h.Ticks(200);
+    EXPECT_LE(BongFirings(h, settled), 1);  // not 200
+
+    // A frame arriving mid-sleep runs two ticks later on the old grid, as on a running tick.
+    h.timers.At(0.51, [&] { h.Arrive(ServerFrame(cmd::kDraw, 1, {4})); });
+    h.Ticks(20);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].ms, settled + 10000 + 600);
+
+    // A close mid-sleep is noticed by the watch on the next tick.
+    const std::int64_t before = h.timers.NowMs();
+    h.timers.At(2.02, [&] { OnSocketClosed(c); });
+    h.Ticks(40);
+    EXPECT_FALSE(c.scene.table.minimized);
+    h.Ticks(1);
+    EXPECT_TRUE(c.scene.table.minimized);
+    EXPECT_EQ(h.timers.NowMs(), before + 2050);
+}
+
+TEST_F(MainLoop, ACountdownWakesTheSleepingTickOncePerStep) {
+    Client& c = h.c();
+    c.net.LoggedIn = true;
+    c.input.CountdownSeconds = 100;
+    ArmSlot(c, TickSlotId::RestartCountdown);
+    h.Ticks(1);
+    const std::int64_t from = h.timers.NowMs();
+    h.Ticks(200);
+    EXPECT_EQ(c.input.CountdownSeconds, 90);
+    EXPECT_LE(BongFirings(h, from), 10);
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -77,7 +77,25 @@ const QImage& PictureStore::Stretched(int number, int width, int height) {
     return bySize_.emplace(key, std::move(scaled)).first->second;
 }
 
+void PictureStore::Prefetch(std::vector<std::string> names) {
+    if (prefetched_.valid()) return;
+    prefetching_ = names;
+    prefetched_ = std::async(std::launch::async, [names = std::move(names)] {
+        std::vector<QImage> images;
+        for (const std::string& name : names)
+            images.push_back(Decode(QString(":/design/") + QString::fromStdString(name)));
+        return images;
+    });
+}
+
 const QImage& PictureStore::Design(const std::string& name) {
+    if (prefetched_.valid() &&
+        std::find(prefetching_.begin(), prefetching_.end(), name) != prefetching_.end()) {
+        std::vector<QImage> images = prefetched_.get();
+        for (std::size_t i = 0; i < images.size(); ++i)
+            designs_.emplace(prefetching_[i], std::move(images[i]));
+        prefetching_.clear();
+    }
     auto it = designs_.find(name);
     if (it == designs_.end()) {
         it = designs_.emplace(name, Decode(QString(":/design/") + QString::fromStdString(name)))

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,9 @@ class PictureStore {
     const QImage& Stretched(int number, int width, int height);
     // A window-design picture by name ("table_1024x768", "skin", "close_hover", ...).
     const QImage& Design(const std::string& name);
+    // Decodes these designs on a thread of their own while the program starts, so that the first
+    // frame does not wait for them; Design waits for that thread when it asks for one of them.
+    void Prefetch(std::vector<std::string> names);
     // A window-design picture stretched to width × height, kept like the resources.
     const QImage& StretchedDesign(const std::string& name, int width, int height);
 
@@ -38,6 +42,8 @@ class PictureStore {
     std::unordered_map<std::uint64_t, QImage> bySize_;
     std::unordered_map<std::string, QImage> designs_;
     std::unordered_map<std::string, QImage> designsBySize_;
+    std::vector<std::string> prefetching_;
+    std::future<std::vector<QImage>> prefetched_;
     std::size_t decodes_ = 0;
 };
 

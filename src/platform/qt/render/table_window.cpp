@@ -69,6 +69,8 @@ TableWindow::TableWindow(Client& client, CoreLink& link)
       link_(link),
       design_([this](const std::string& name) -> const QImage& { return pictures_.Design(name); }),
       handCursor_(MakeHandCursor()) {
+    // The large pictures of the first frame decode meanwhile on the other core.
+    pictures_.Prefetch({"table_1024x768", "table_800x600", "skin"});
     // The window paints its own frame when it is larger than the table.
     setWindowFlag(Qt::FramelessWindowHint);
     setMouseTracking(true);

@@ -25,6 +25,13 @@
 namespace tarvex::qt {
 namespace {
 
+// A camera shows as /dev/videoN (V4L2) or, behind a media controller, /dev/mediaN.
+bool HasVideoDevice() {
+    const QStringList nodes = QDir("/dev").entryList(
+        {"video*", "media*"}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    return !nodes.isEmpty();
+}
+
 constexpr int kLoggedIn = 2;
 constexpr int kNameTaken = 3;
 constexpr int kRequested = 1;
@@ -67,7 +74,6 @@ QtVideoComponent::QtVideoComponent(CoreLink& link) : link_(link) {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
     socket_.setReadBufferSize(kReadBuffer);
     retry_.setSingleShot(true);
-    retry_.setInterval(kRetryMs);
     QObject::connect(&retry_, &QTimer::timeout, [this] { Connect(); });
     connectTimeout_.setSingleShot(true);
     connectTimeout_.setInterval(kConnectTimeoutMs);
@@ -133,11 +139,14 @@ void QtVideoComponent::Connect() {
 }
 
 void QtVideoComponent::ScheduleRetry() {
-    if (wanted_ && !retry_.isActive()) retry_.start();
+    if (!wanted_ || retry_.isActive()) return;
+    retry_.start(retryNext_);
+    retryNext_ = std::min(retryNext_ * 2, retryBase_ * 8);
 }
 
 void QtVideoComponent::OnConnected() {
     connectTimeout_.stop();
+    retryNext_ = retryBase_;
     ++counters_.connections;
     Write(relay::kLogin, userName_);
 }
@@ -309,6 +318,12 @@ std::int16_t QtVideoComponent::StartCapture() {
             camera_ = std::make_unique<SyntheticCamera>(picture, kCaptureGapMs,
                                                         [this] { return userName_; });
         } else if (wanted.isEmpty()) {
+            // Every camera the plug-in can reach is a video device node: without one, Qt
+            // Multimedia and GStreamer stay out of the process.
+            if (!HasVideoDevice()) {
+                NoCamera("no video device in /dev");
+                return 1;
+            }
             if (!cameraPlugin_) {
                 cameraPlugin_ = std::make_unique<QLibrary>(QCoreApplication::applicationDirPath() +
                                                            "/lib" + kCameraPlugin);

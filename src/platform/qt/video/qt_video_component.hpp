@@ -89,7 +89,7 @@ class QtVideoComponent final : public VideoComponent {
     const Counters& Stats() const { return counters_; }
     bool Connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     // How long a relay that is down or went away is left before the next try.
-    void SetRetryInterval(int ms) { retry_.setInterval(ms); }
+    void SetRetryInterval(int ms) { retryBase_ = retryNext_ = ms; }
 
   private:
     struct Channel {
@@ -112,6 +112,10 @@ class QtVideoComponent final : public VideoComponent {
     CoreLink& link_;
     QTcpSocket socket_;
     QTimer retry_;
+    // A relay that stays down is tried ever less often, up to eight times the first wait; a
+    // connection starts the waits over.
+    int retryBase_ = kRetryMs;
+    int retryNext_ = kRetryMs;
     QTimer connectTimeout_;
     RelayReader reader_;
     std::string host_;
