@@ -38,6 +38,7 @@ void RunTimer(Client& client, TimerId id) {
             break;
         case TimerId::KeepAlive:
             KeepAliveTick(client);
+            client.gate.quietEvent = true;  // a frame queued; nothing shown changed
             break;
         case TimerId::ReconnectWatch:
             ReconnectCountdownTick(client);
@@ -187,6 +188,8 @@ void OnSocketData(Client& client, std::span<const std::uint8_t> bytes) {
         } else if (!AppendReceived(client, bytes)) {
             // A full ring means frames would be lost; the client cannot go on from there.
             FailFatally(client, kReceiveOverflow);
+        } else {
+            client.gate.quietEvent = true;  // the frames show once the tick takes them
         }
     });
 }

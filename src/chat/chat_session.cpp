@@ -129,6 +129,15 @@ void ClearChatHistory(Client& client) {
     history.topRow = 0;
 }
 
+bool ChatBlinkPending(const Client& client) {
+    if (client.chat.ChatBlink >= 1) return true;
+    const auto entry = static_cast<std::size_t>(kChatNormalEntry);
+    if (client.buttons.hover.at(button::kChat) || entry >= client.pictures.ButtonPictures.size())
+        return false;
+    return client.scene.table.At(names::kAnNiu, button::kChat).picture !=
+           client.pictures.ButtonPictures[entry];
+}
+
 void BlinkStep(Client& client) {
     ChatState& chat = client.chat;
     if (chat.ChatBlink < 1) {

@@ -17,6 +17,8 @@ void EndMatchChat(Client& client);
 void ClearChatHistory(Client& client);
 // The chat button's blink, one step each blink tick.
 void BlinkStep(Client& client);
+// Whether the next step would change anything: a blink under way, or the button left lit.
+bool ChatBlinkPending(const Client& client);
 // Clicks and keys that belong to the chat: the chat line, the head pictures, the phrase buttons,
 // the status area, the chat and phrase windows. True when the event was the chat's alone.
 bool HandleChatInput(Client& client, const InputEvent& event);

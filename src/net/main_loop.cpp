@@ -127,6 +127,11 @@ bool ReceiveStep(Client& client) {
     return acted;
 }
 
+// Whether a blink firing would change what is shown; when not, it only counts.
+bool BlinkPending(Client& client) {
+    return DiscardBlinkPending(client) || ChatBlinkPending(client);
+}
+
 // How many periods after `gridStart` the first tick comes that may do something (1: the next),
 // if nothing happens meanwhile. Every slot that would act on its firing bounds the sleep; the
 // slots that only count (receive with no frame, the watch while connected) do not.
@@ -153,9 +158,12 @@ int TicksUntilWork(Client& client) {
             ticks = std::min(ticks, first + ThresholdOf(TickSlotId::Receive) * (firings - 1));
         }
     }
-    for (const TickSlotId id : {TickSlotId::Login, TickSlotId::Blink, TickSlotId::WordPicture}) {
+    for (const TickSlotId id : {TickSlotId::Login, TickSlotId::WordPicture}) {
         if (slot(id).armed) ticks = std::min(ticks, firesIn(id));
     }
+    // The blink stays armed all match; it counts only while something blinks.
+    if (slot(TickSlotId::Blink).armed && BlinkPending(client))
+        ticks = std::min(ticks, firesIn(TickSlotId::Blink));
     if (client.net.LoggedIn) {
         for (const TickSlotId id : {TickSlotId::TurnCountdown, TickSlotId::RestartCountdown}) {
             if (!slot(id).armed) continue;
@@ -296,9 +304,9 @@ bool Tick(Client& client) {
     }
 
     if (CounterFires(client, TickSlotId::Blink)) {
+        work = BlinkPending(client) || work;
         DiscardBlinkStep(client);
         BlinkStep(client);
-        work = true;
         SlotOf(client, TickSlotId::Blink).counter = 0;
     }
 

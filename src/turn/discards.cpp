@@ -115,6 +115,13 @@ void AutoDiscard(Client& client) {
     --local.HandCount;
 }
 
+bool DiscardBlinkPending(Client& client) {
+    const int last = client.table.LastDiscardImage;
+    if (client.turn.BlinkCount > 0) return true;
+    // An image out of range is the step's to report.
+    return last >= 0 && (last >= kTileImageCount || !TileImage(client, last).visible);
+}
+
 void DiscardBlinkStep(Client& client) {
     TurnState& blink = client.turn;
     const int last = client.table.LastDiscardImage;

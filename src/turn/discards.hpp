@@ -15,5 +15,7 @@ void ObserverDiscard(Client& client, const FrameHeader& header);
 void AutoDiscard(Client& client);
 // One step of the latest discard's blink (every 8 ticks).
 void DiscardBlinkStep(Client& client);
+// Whether the next step would change anything: a blink under way, or the latest discard hidden.
+bool DiscardBlinkPending(Client& client);
 
 }  // namespace tarvex

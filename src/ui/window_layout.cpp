@@ -16,12 +16,16 @@ constexpr int kSideBand = 8;
 
 }  // namespace
 
+bool ReducedLayoutFor(int screenWidth, int screenHeight) {
+    return screenHeight < kDesignHeight || screenWidth < kDesignWidth;
+}
+
 void AdaptWindowToScreen(Client& client) {
     LayoutState& layout = client.layout;
     SceneWindow& window = client.scene.table;
     const int screenWidth = layout.screenWidth;
     const int screenHeight = layout.screenHeight;
-    const bool reduced = screenHeight < kDesignHeight || screenWidth < kDesignWidth;
+    const bool reduced = ReducedLayoutFor(screenWidth, screenHeight);
     // What the table needs: the design, or the reduced design on a small screen.
     const double scale = reduced ? kReducedScale : 1.0;
     const double contentWidth = kDesignWidth * scale;
@@ -55,7 +59,7 @@ void AdaptWindowToScreen(Client& client) {
     }
     if (layout.framedHeight || layout.framedWidth) PaintFrame(client);
 
-    layout.ReducedLayout = screenHeight < kDesignHeight || screenWidth < kDesignWidth;
+    layout.ReducedLayout = reduced;
     if (layout.ReducedLayout) {
         layout.HorizontalScale = layout.VerticalScale = kReducedScale;
         // The small table picture is chosen by the renderer from ReducedLayout; the dealer marks

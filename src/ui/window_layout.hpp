@@ -8,6 +8,8 @@ struct Client;
 // axis; the reduced layout's background, dealer marks and fonts; the frame where the window is
 // larger than the table.
 void AdaptWindowToScreen(Client& client);
+// Whether a screen of this size gets the reduced (800 × 600) layout.
+bool ReducedLayoutFor(int screenWidth, int screenHeight);
 
 }  // namespace tarvex
 

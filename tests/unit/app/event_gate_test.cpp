@@ -99,17 +99,17 @@ TEST_F(EventGate, AWaitLetsOtherEventsRunButNotTheStoppedTick) {
 
 TEST_F(EventGate, OnlyEventsThatMayChangeTheTableMoveTheChangeCounter) {
     Client& c = h.c();
-    // The blink step fires every eighth tick and counts as work; here it is off.
+    // The blink step fires every eighth tick; here it is off.
     DisarmSlot(c, TickSlotId::Blink);
     h.Ticks(2);
     const std::uint64_t before = c.gate.changes;
     h.Ticks(20);
     EXPECT_EQ(c.gate.changes, before) << "ticks that found nothing to do";
 
-    // Bytes arriving may be shown later; the tick that handles the frame moves it again.
+    // Bytes arriving show nothing by themselves; the tick that handles the frame moves it.
     h.Arrive(ServerFrame(cmd::kDraw));
     const std::uint64_t afterBytes = c.gate.changes;
-    EXPECT_GT(afterBytes, before);
+    EXPECT_EQ(afterBytes, before);
     h.Ticks(3);
     EXPECT_GT(c.gate.changes, afterBytes);
 

@@ -8,6 +8,7 @@
 #include "net/frame_codec.hpp"
 #include "net/main_loop.hpp"
 #include "ui/status_area.hpp"
+#include "ui/tile_stacking.hpp"
 
 namespace tarvex {
 namespace {
@@ -242,6 +243,27 @@ TEST_F(MainLoop, AWaitingTableSleepsAndWakesOnTheSameGrid) {
     h.Ticks(1);
     EXPECT_TRUE(c.scene.table.minimized);
     EXPECT_EQ(h.timers.NowMs(), before + 2050);
+}
+
+TEST_F(MainLoop, TheBlinkWakesTheTickOnlyWhileSomethingBlinks) {
+    Client& c = h.c();
+    ArmSlot(c, TickSlotId::Blink);
+    h.Ticks(20);
+    std::int64_t from = h.timers.NowMs();
+    h.Ticks(200);
+    EXPECT_LE(BongFirings(h, from), 1);
+
+    c.table.LastDiscardImage = 5;
+    TileImage(c, 5).visible = true;
+    c.turn.BlinkCount = 4;
+    h.Ticks(8);
+    EXPECT_FALSE(TileImage(c, 5).visible);  // the first step hides it
+    h.Ticks(24);
+    EXPECT_EQ(c.turn.BlinkCount, 0);
+    EXPECT_TRUE(TileImage(c, 5).visible);
+    from = h.timers.NowMs();
+    h.Ticks(200);
+    EXPECT_LE(BongFirings(h, from), 1);
 }
 
 TEST_F(MainLoop, ACountdownWakesTheSleepingTickOncePerStep) {

@@ -235,7 +235,7 @@ void FloatingWindow::SyncList(List& list, const Element& e) {
     QScrollBar& bar = *view.verticalScrollBar();
     if (bar.value() != e.topRow) bar.setValue(e.topRow);
     list.lastReportedTop = bar.value();
-    view.setEnabled(e.enabled);
+    if (view.isEnabled() != e.enabled) view.setEnabled(e.enabled);
     view.setVisible(e.visible);
 }
 
@@ -246,7 +246,7 @@ void FloatingWindow::SyncField(QLineEdit& field, const Element& e) {
     if (field.text() != text) field.setText(text);  // setText never interprets markup
     const QFont font = FontOf(field, e);
     if (field.font() != font) field.setFont(font);
-    field.setEnabled(e.enabled);
+    if (field.isEnabled() != e.enabled) field.setEnabled(e.enabled);
     field.setVisible(e.visible);
 }
 

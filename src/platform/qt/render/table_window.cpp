@@ -24,6 +24,7 @@
 #include "ui/hit_test.hpp"
 #include "ui/paint_list.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/window_layout.hpp"
 
 namespace tarvex::qt {
 namespace {
@@ -70,7 +71,11 @@ TableWindow::TableWindow(Client& client, CoreLink& link)
       design_([this](const std::string& name) -> const QImage& { return pictures_.Design(name); }),
       handCursor_(MakeHandCursor()) {
     // The large pictures of the first frame decode meanwhile on the other core.
-    pictures_.Prefetch({"table_1024x768", "table_800x600", "skin"});
+    const LayoutState& screen = client_.layout;
+    pictures_.Prefetch({ReducedLayoutFor(screen.screenWidth, screen.screenHeight)
+                            ? "table_800x600"
+                            : "table_1024x768",
+                        "skin"});
     // The window paints its own frame when it is larger than the table.
     setWindowFlag(Qt::FramelessWindowHint);
     setMouseTracking(true);
@@ -108,17 +113,19 @@ void TableWindow::SyncChatField() {
         chat_->hide();
         return;
     }
+    // Only what changed is set: a font or a geometry set again still relays the field out.
     const LayoutState& l = client_.layout;
-    chat_->setGeometry(
+    const QRect rect =
         QRectF(chat->left + l.tableLeft, chat->top + l.tableTop, chat->width, chat->height)
-            .toRect());
+            .toRect();
+    if (chat_->geometry() != rect) chat_->setGeometry(rect);
     const QString text = QString::fromStdString(chat->text);
     if (chat_->text() != text) chat_->setText(text);  // setText never interprets markup
-    chat_->setEnabled(chat->enabled);
+    if (chat_->isEnabled() != chat->enabled) chat_->setEnabled(chat->enabled);
     QFont font = chat_->font();
     font.setPointSizeF(std::max(1.0, chat->fontSize));
-    chat_->setFont(font);
-    chat_->show();
+    if (chat_->font() != font) chat_->setFont(font);
+    if (chat_->isHidden()) chat_->show();
 }
 
 void TableWindow::SyncWithScene() {
