@@ -27,7 +27,6 @@
 #include "model/atomic_file.hpp"
 #include "model/journal_format.hpp"
 #include "platform/posix/posix_journal_files.hpp"
-#include "platform/posix/sdl_sound_output.hpp"
 #include "platform/posix/unix_window_bus.hpp"
 #include "platform/qt/background_sound_output.hpp"
 #include "platform/qt/caret_rest.hpp"
@@ -39,6 +38,7 @@
 #include "platform/qt/render/table_window.hpp"
 #include "platform/qt/render/web_panel_view.hpp"
 #include "platform/qt/replay_session.hpp"
+#include "platform/qt/sound_plugin_loader.hpp"
 #include "platform/qt/video/qt_video_component.hpp"
 #include "ui/picture_tables.hpp"
 
@@ -160,8 +160,8 @@ int main(int argc, char* argv[]) {
     // sound log names them below it. The device opens in the background while the table shows.
     const char* soundLog = std::getenv("TARVEX_SOUND_LOG");
     qt::BackgroundSoundOutput sound(
-        link, std::make_unique<posix::SdlSoundOutput>(soundLog ? soundLog : "",
-                                                      files.ProgramDirectory() + "/.."));
+        link, [log = std::string(soundLog ? soundLog : ""),
+               root = files.ProgramDirectory() + "/.."] { return qt::LoadSoundOutput(log, root); });
 
     Ports ports;
     ports.socket = &socket;

@@ -175,10 +175,12 @@ class Bench:
     def private_client(self, home):
         """The client in a folder of its own: it writes its hand records beside itself."""
         target = os.path.join(home, "tarvex-table")
-        try:
-            os.link(self.path("tarvex-table"), target)
-        except OSError:
-            shutil.copy2(self.path("tarvex-table"), target)
+        # The plug-ins go with it, as in the install tree: the program looks for them beside itself.
+        for name in ["tarvex-table"] + [n for n in os.listdir(self.bin) if n.startswith("libtarvex-")]:
+            try:
+                os.link(self.path(name), os.path.join(home, name))
+            except OSError:
+                shutil.copy2(self.path(name), os.path.join(home, name))
         return target
 
     def tablesim(self, name, *extra):

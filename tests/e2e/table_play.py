@@ -521,11 +521,14 @@ def private_client(run):
     home = os.path.join(run.dir, "hall")
     os.makedirs(home, exist_ok=True)
     target = os.path.join(home, "tarvex-table")
-    if not os.path.exists(target):
+    # The plug-ins (sound, camera, browser) go with it: the program looks for them beside itself.
+    for name in ["tarvex-table"] + [n for n in os.listdir(BIN) if n.startswith("libtarvex-")]:
+        if os.path.exists(os.path.join(home, name)):
+            continue
         try:
-            os.link(os.path.join(BIN, "tarvex-table"), target)
+            os.link(os.path.join(BIN, name), os.path.join(home, name))
         except OSError:
-            shutil.copy2(os.path.join(BIN, "tarvex-table"), target)
+            shutil.copy2(os.path.join(BIN, name), os.path.join(home, name))
     return target
 
 

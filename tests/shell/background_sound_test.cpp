@@ -75,9 +75,11 @@ class BackgroundSound : public ::testing::Test {
   protected:
     void SetUp() override {
         link.Attach(&h.c(), {});
-        auto output = std::make_unique<GatedOutput>();
-        device = output.get();
-        sound = std::make_unique<qt::BackgroundSoundOutput>(link, std::move(output));
+        auto output =
+            std::make_shared<std::unique_ptr<SoundOutput>>(std::make_unique<GatedOutput>());
+        device = static_cast<GatedOutput*>(output->get());
+        sound = std::make_unique<qt::BackgroundSoundOutput>(
+            link, [output] { return std::move(*output); });
         h.c().ports.sound = sound.get();
         h.c().sound.outputOpen = false;  // the harness opened its own fake
         // Opens, stops and starts the tune: it returns while the device is still opening.

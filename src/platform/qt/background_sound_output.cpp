@@ -11,8 +11,8 @@ constexpr std::size_t kMostWaiting = 64;
 
 }  // namespace
 
-BackgroundSoundOutput::BackgroundSoundOutput(CoreLink& link, std::unique_ptr<SoundOutput> output)
-    : link_(link), output_(std::move(output)) {}
+BackgroundSoundOutput::BackgroundSoundOutput(CoreLink& link, MakeOutput make)
+    : link_(link), make_(std::move(make)) {}
 
 BackgroundSoundOutput::~BackgroundSoundOutput() {
     if (opener_.joinable()) opener_.join();
@@ -22,7 +22,8 @@ bool BackgroundSoundOutput::Open() {
     if (state_ != State::Closed) return state_ != State::Failed;
     state_ = State::Opening;
     opener_ = std::thread([this] {
-        const bool ok = output_->Open();
+        output_ = make_();
+        const bool ok = output_ != nullptr && output_->Open();
         QMetaObject::invokeMethod(
             &context_, [this, ok] { Opened(ok); }, Qt::QueuedConnection);
     });

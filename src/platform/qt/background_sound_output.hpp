@@ -17,7 +17,10 @@ class CoreLink;
 
 class BackgroundSoundOutput : public SoundOutput {
   public:
-    BackgroundSoundOutput(CoreLink& link, std::unique_ptr<SoundOutput> output);
+    // `make` runs on the thread too: loading the output's libraries is part of opening it. A
+    // null output is one that cannot open.
+    using MakeOutput = std::function<std::unique_ptr<SoundOutput>()>;
+    BackgroundSoundOutput(CoreLink& link, MakeOutput make);
     ~BackgroundSoundOutput() override;
     BackgroundSoundOutput(const BackgroundSoundOutput&) = delete;
     BackgroundSoundOutput& operator=(const BackgroundSoundOutput&) = delete;
@@ -38,7 +41,8 @@ class BackgroundSoundOutput : public SoundOutput {
     void Opened(bool ok);
 
     CoreLink& link_;
-    std::unique_ptr<SoundOutput> output_;  // touched by the thread only while Opening
+    MakeOutput make_;
+    std::unique_ptr<SoundOutput> output_;  // the thread's alone while Opening
     State state_ = State::Closed;
     std::deque<Call> waiting_;
     std::thread opener_;

@@ -22,11 +22,11 @@
 #include "app/virtual_clock.hpp"
 #include "core/client.hpp"
 #include "model/atomic_file.hpp"
-#include "platform/posix/sdl_sound_output.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/table_window.hpp"
+#include "platform/qt/sound_plugin_loader.hpp"
 #include "ui/picture_tables.hpp"
 #include "ui/scene_names.hpp"
 
@@ -225,7 +225,8 @@ int RunReplayWindow(const ReplayOptions& options) {
     NullWebView web;
     QtRandom random;
     const char* soundLog = std::getenv("TARVEX_SOUND_LOG");
-    posix::SdlSoundOutput sound(soundLog ? soundLog : "", realFiles.ProgramDirectory() + "/..");
+    const std::unique_ptr<SoundOutput> sound =
+        LoadSoundOutput(soundLog ? soundLog : "", realFiles.ProgramDirectory() + "/..");
 
     Ports ports;
     ports.socket = &socket;
@@ -236,7 +237,7 @@ int RunReplayWindow(const ReplayOptions& options) {
     ports.process = &process;
     ports.web = &web;
     ports.random = &random;
-    ports.sound = &sound;
+    ports.sound = sound.get();
     auto client = std::make_unique<Client>(ports);
     SetAvailablePictures(*client, PictureStore::Numbers());
     if (const char* dump = std::getenv("TARVEX_STATE_DUMP")) client->snapshotPath = dump;
