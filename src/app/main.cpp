@@ -222,6 +222,9 @@ int main(int argc, char* argv[]) {
     window.SetWebPanel(&web);
     // The dialogs belong to the table window: they move, minimise and stack with it.
     qt::FloatingWindows floating(*client, link, &window);
+    // The sound device opens once the table is on screen.
+    sound.Hold();
+    window.SetAfterFirstFrame([&sound] { sound.Proceed(); });
     window.SetAfterRaise([&floating] { floating.RaiseShown(); });
     // The preview and the three panes are drawn in the table window, each view's zoom in its own.
     video.ShowOn(window, &floating);

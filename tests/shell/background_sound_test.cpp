@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -122,6 +123,28 @@ TEST_F(BackgroundSound, ADeviceThatCannotOpenTurnsTheSoundOffAsAFailedOpenDoes) 
     PlayVoice(h.c(), "late.wav", 0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(device->calls.empty());
+}
+
+// Held until the table is on screen; a missing plug-in (no output made) is a device that cannot
+// open.
+TEST(BackgroundSoundHold, AHeldOutputStartsOpeningOnlyOnceLetGo) {
+    testing::Harness h;
+    qt::CoreLink link;
+    link.Attach(&h.c(), {});
+    std::atomic<int> made = 0;
+    qt::BackgroundSoundOutput sound(link, [&made] {
+        ++made;
+        return std::unique_ptr<SoundOutput>();
+    });
+    h.c().ports.sound = &sound;
+    h.c().sound.outputOpen = false;
+    sound.Hold();
+    StartSoundOutput(h.c());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, 0);
+    sound.Proceed();
+    ASSERT_TRUE(WaitFor([&] { return !h.c().sound.SoundOn; }));
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace

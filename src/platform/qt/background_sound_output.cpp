@@ -1,5 +1,7 @@
 #include "platform/qt/background_sound_output.hpp"
 
+#include <QTimer>
+
 #include "app/events.hpp"
 #include "platform/qt/qt_ports.hpp"
 
@@ -18,16 +20,31 @@ BackgroundSoundOutput::~BackgroundSoundOutput() {
     if (opener_.joinable()) opener_.join();
 }
 
+void BackgroundSoundOutput::Hold() {
+    held_ = true;
+    QTimer::singleShot(kLongestHoldMs, &context_, [this] { Proceed(); });
+}
+
+void BackgroundSoundOutput::Proceed() {
+    if (!held_) return;
+    held_ = false;
+    if (state_ == State::Opening) StartOpening();
+}
+
 bool BackgroundSoundOutput::Open() {
     if (state_ != State::Closed) return state_ != State::Failed;
     state_ = State::Opening;
+    if (!held_) StartOpening();
+    return true;
+}
+
+void BackgroundSoundOutput::StartOpening() {
     opener_ = std::thread([this] {
         output_ = make_();
         const bool ok = output_ != nullptr && output_->Open();
         QMetaObject::invokeMethod(
             &context_, [this, ok] { Opened(ok); }, Qt::QueuedConnection);
     });
-    return true;
 }
 
 void BackgroundSoundOutput::Opened(bool ok) {

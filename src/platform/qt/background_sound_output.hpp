@@ -27,6 +27,11 @@ class BackgroundSoundOutput : public SoundOutput {
 
     // Starts the opening and says yes; a failure comes later, as OnSoundOutputLost.
     bool Open() override;
+    // Until Proceed (or at most kLongestHoldMs), an Open waits to start: the plug-in's loading
+    // would otherwise take the dynamic loader from under the first frame's own plug-ins.
+    void Hold();
+    void Proceed();
+    static constexpr int kLongestHoldMs = 1000;
     bool PlayMain(const std::string& path, bool looped) override;
     bool StopMain() override;
     bool SetMainVolume(int level) override;
@@ -35,6 +40,7 @@ class BackgroundSoundOutput : public SoundOutput {
   private:
     enum class State { Closed, Opening, Open, Failed };
     using Call = std::function<bool(SoundOutput&)>;
+    void StartOpening();
     // Plays the call now, keeps it for later, or drops it, as the state says.
     bool Run(Call call);
     // On the event loop once the thread has done: plays what waited, or reports the loss.
@@ -44,6 +50,7 @@ class BackgroundSoundOutput : public SoundOutput {
     MakeOutput make_;
     std::unique_ptr<SoundOutput> output_;  // the thread's alone while Opening
     State state_ = State::Closed;
+    bool held_ = false;
     std::deque<Call> waiting_;
     std::thread opener_;
     QObject context_;  // the queued call back lives and dies with this object

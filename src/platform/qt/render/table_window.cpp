@@ -258,6 +258,7 @@ void TableWindow::paintEvent(QPaintEvent* event) {
     PaintFrameButtons(painter, client_.frame, client_.scene.table, design_);
     if (!firstFramePainted_) {
         firstFramePainted_ = true;
+        if (afterFirstFrame_) QTimer::singleShot(0, this, afterFirstFrame_);
         // The start-up measurement: the process ends once the first frame is on screen.
         if (qEnvironmentVariableIsSet("TARVEX_EXIT_AFTER_FIRST_FRAME")) {
             std::fprintf(stderr, "first frame painted\n");

@@ -44,6 +44,8 @@ class TableWindow : public QWidget {
     void SetWebPanel(WebPanelView* web) { web_ = web; }
     // Run after the window raised itself, so the dialogs it owns come back over it.
     void SetAfterRaise(std::function<void()> afterRaise) { afterRaise_ = std::move(afterRaise); }
+    // Runs once, after the first frame is on screen: for start-up work that can wait for it.
+    void SetAfterFirstFrame(std::function<void()> after) { afterFirstFrame_ = std::move(after); }
     // The decoded pictures this window paints with.
     PictureStore& Pictures() { return pictures_; }
     // What the last sync asked to repaint: empty when the event changed nothing.
@@ -97,6 +99,7 @@ class TableWindow : public QWidget {
     QLineEdit* chat_ = nullptr;
     WebPanelView* web_ = nullptr;
     std::function<void()> afterRaise_;
+    std::function<void()> afterFirstFrame_;
     QCursor handCursor_;
     WindowDrag drag_;
     std::string pressedFamily_;
