@@ -127,6 +127,24 @@ bool ReceiveStep(Client& client) {
     return acted;
 }
 
+// Every tick first moves the counted slots on, armed or not.
+void AdvanceCounters(Client& client) {
+    for (const TickSlotId id :
+         {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
+          TickSlotId::ConnectionWatch, TickSlotId::WordPicture}) {
+        ++SlotOf(client, id).counter;
+    }
+}
+
+// And last starts a counter again once it reached its threshold: a disarmed slot's stays small.
+void WrapCounters(Client& client) {
+    for (std::size_t i = 0; i < client.loop.slots.size(); ++i) {
+        TickSlot& slot = client.loop.slots[i];
+        const int threshold = ThresholdOf(static_cast<TickSlotId>(i));
+        if (threshold > 0 && slot.counter >= threshold) slot.counter = 0;
+    }
+}
+
 // Whether a blink firing would change what is shown; when not, it only counts.
 bool BlinkPending(Client& client) {
     return DiscardBlinkPending(client) || ChatBlinkPending(client);
@@ -179,22 +197,14 @@ int TicksUntilWork(Client& client) {
 // What a tick that finds nothing to do leaves behind: the counters moved on, the receive slot
 // fired empty (a lost tick during a hand), the watch saw the connection up.
 void CountIdleTick(Client& client) {
-    for (const TickSlotId id :
-         {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
-          TickSlotId::ConnectionWatch, TickSlotId::WordPicture}) {
-        ++SlotOf(client, id).counter;
-    }
+    AdvanceCounters(client);
     if (CounterFires(client, TickSlotId::Receive)) {
         if (client.hand.HandInProgress) ++client.loop.LostTicks;
         SlotOf(client, TickSlotId::Receive).counter = 0;
     }
     if (CounterFires(client, TickSlotId::ConnectionWatch))
         SlotOf(client, TickSlotId::ConnectionWatch).counter = 0;
-    for (std::size_t i = 0; i < client.loop.slots.size(); ++i) {
-        TickSlot& slot = client.loop.slots[i];
-        const int threshold = ThresholdOf(static_cast<TickSlotId>(i));
-        if (threshold > 0 && slot.counter >= threshold) slot.counter = 0;
-    }
+    WrapCounters(client);
 }
 
 // Starts the timer for the tick `plannedTicks` periods after `gridStart`.
@@ -282,11 +292,7 @@ void ReplanTick(Client& client) {
 bool Tick(Client& client) {
     CatchUpTick(client);
     StopTimerBong(client);
-    for (const TickSlotId id :
-         {TickSlotId::Send, TickSlotId::Receive, TickSlotId::Login, TickSlotId::Blink,
-          TickSlotId::ConnectionWatch, TickSlotId::WordPicture}) {
-        ++SlotOf(client, id).counter;
-    }
+    AdvanceCounters(client);
 
     // Sending and receiving run on every tick; whatever else fires counts as work too.
     bool work = false;
@@ -336,12 +342,7 @@ bool Tick(Client& client) {
     }
     if (client.terminated) return true;
 
-    // A disarmed slot's counter stays small.
-    for (std::size_t i = 0; i < client.loop.slots.size(); ++i) {
-        TickSlot& slot = client.loop.slots[i];
-        const int threshold = ThresholdOf(static_cast<TickSlotId>(i));
-        if (threshold > 0 && slot.counter >= threshold) slot.counter = 0;
-    }
+    WrapCounters(client);
 
     if (!client.loop.bongHalted) PlanTicks(client);
     return work;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <atomic>
 #include <condition_variable>
@@ -19,6 +18,7 @@
 #include "platform/qt/qt_ports.hpp"
 #include "ui/sound/sound_channels.hpp"
 #include "ui/sound/sound_session.hpp"
+#include "wait_for.hpp"
 
 namespace tarvex {
 namespace {
@@ -63,14 +63,6 @@ class GatedOutput : public SoundOutput {
     bool released_ = false;
     bool opens_ = false;
 };
-
-bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 class BackgroundSound : public ::testing::Test {
   protected:

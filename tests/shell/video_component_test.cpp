@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -26,6 +25,7 @@
 #include "ui/scene_names.hpp"
 #include "ui/window_layout.hpp"
 #include "video/video_session.hpp"
+#include "wait_for.hpp"
 
 namespace tarvex {
 namespace {
@@ -33,14 +33,6 @@ namespace {
 using qt::QtVideoComponent;
 using qt::RelayMessage;
 namespace relay = qt::relay;
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 std::string Bytes(const QByteArray& b) {
     return b.toStdString();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWidget>
@@ -18,6 +17,7 @@
 #include "platform/qt/render/web_panel_view.hpp"
 #include "ui/web_panel.hpp"
 #include "ui/window_layout.hpp"
+#include "wait_for.hpp"
 
 namespace tarvex {
 namespace {
@@ -56,11 +56,7 @@ class LoopbackPage {
 
 // Lets the event loop run until the condition holds or the browser has had long enough.
 bool RunUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
+    return WaitFor(done, 60000);
 }
 
 class WebPanelTest : public ::testing::Test {

@@ -26,6 +26,10 @@ QImage Decode(const QString& path) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage DecodeDesign(const std::string& name) {
+    return Decode(QString(":/design/") + QString::fromStdString(name));
+}
+
 }  // namespace
 
 void InitPictureResources() {
@@ -82,8 +86,7 @@ void PictureStore::Prefetch(std::vector<std::string> names) {
     prefetching_ = names;
     prefetched_ = std::async(std::launch::async, [names = std::move(names)] {
         std::vector<QImage> images;
-        for (const std::string& name : names)
-            images.push_back(Decode(QString(":/design/") + QString::fromStdString(name)));
+        for (const std::string& name : names) images.push_back(DecodeDesign(name));
         return images;
     });
 }
@@ -98,8 +101,7 @@ const QImage& PictureStore::Design(const std::string& name) {
     }
     auto it = designs_.find(name);
     if (it == designs_.end()) {
-        it = designs_.emplace(name, Decode(QString(":/design/") + QString::fromStdString(name)))
-                 .first;
+        it = designs_.emplace(name, DecodeDesign(name)).first;
     }
     return it->second;
 }
