@@ -115,8 +115,11 @@ def reconnect(run):
     server.stop_listening()
     dropped = time.time()
     conn.close()
-    # The first attempt (at 4 s) meets the closed port; the server listens again after it.
+    # The first attempt (at 4 s) meets the closed port; the server listens again only once the
+    # client has reported the refusal, since the kernel may still be answering the attempt's SYN
+    # when the snapshot already counts the attempt.
     run.wait_state(lambda s: s["net"]["ReconnectAttempts"] >= 1, "the first reconnect attempt", timeout=10)
+    lobby.wait_line(r"cannot connect to 127\.0\.0\.1:%d" % server.port, timeout=5, stream="err")
     server.listen()
     conn2 = server.accept(30)
     # Frames queued while the line was down (keep-alive) may come first; the login follows.
