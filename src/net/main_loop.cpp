@@ -162,7 +162,8 @@ int TicksUntilWork(Client& client) {
     const auto firesIn = [&](TickSlotId id) {
         return std::max(1, ThresholdOf(id) - slot(id).counter);
     };
-    if (slot(TickSlotId::Send).armed) return 1;
+    // An armed send slot with nothing queued only disarms on its firing: that is counting.
+    if (slot(TickSlotId::Send).armed && OutgoingFramePending(client)) return 1;
     if (slot(TickSlotId::ConnectionWatch).armed && !client.ports.socket->IsConnected()) return 1;
 
     int ticks = kLongestSleepTicks;
@@ -194,10 +195,15 @@ int TicksUntilWork(Client& client) {
     return ticks;
 }
 
-// What a tick that finds nothing to do leaves behind: the counters moved on, the receive slot
-// fired empty (a lost tick during a hand), the watch saw the connection up.
+// What a tick that finds nothing to do leaves behind: the counters moved on, the send slot
+// disarmed with nothing queued, the receive slot fired empty (a lost tick during a hand), the watch
+// saw the connection up.
 void CountIdleTick(Client& client) {
     AdvanceCounters(client);
+    if (CounterFires(client, TickSlotId::Send)) {
+        SlotOf(client, TickSlotId::Send).armed = false;  // nothing was queued
+        SlotOf(client, TickSlotId::Send).counter = 0;
+    }
     if (CounterFires(client, TickSlotId::Receive)) {
         if (client.hand.HandInProgress) ++client.loop.LostTicks;
         SlotOf(client, TickSlotId::Receive).counter = 0;

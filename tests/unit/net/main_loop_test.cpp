@@ -245,6 +245,19 @@ TEST_F(MainLoop, AWaitingTableSleepsAndWakesOnTheSameGrid) {
     EXPECT_EQ(h.timers.NowMs(), before + 2050);
 }
 
+// Each queued frame takes one tick; the firing after the last, which only disarms the slot, is
+// slept through and counted, so a waiting table is not woken a tick after every frame it sends.
+TEST_F(MainLoop, SendingWakesTheTickOncePerFrame) {
+    Client& c = h.c();
+    h.Ticks(20);
+    const std::int64_t from = h.timers.NowMs();
+    for (std::int16_t v : {1, 2}) SendFrame(c, FrameHeader{.command = 2, .value = {v}});
+    h.Ticks(200);
+    EXPECT_EQ(h.socket.Frames().size(), 2u);
+    EXPECT_EQ(BongFirings(h, from), 2);
+    EXPECT_FALSE(SlotOf(c, TickSlotId::Send).armed);
+}
+
 TEST_F(MainLoop, TheBlinkWakesTheTickOnlyWhileSomethingBlinks) {
     Client& c = h.c();
     ArmSlot(c, TickSlotId::Blink);
