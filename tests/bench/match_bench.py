@@ -14,6 +14,14 @@ Figures:
   idle CPU, between  20 s between hand 1 and hand 2 (tablesim --hand-pause holds the next deal)
   CPU per hand       from the hand's first frame to 3 s after its last result frame
   CPU per frame      the same CPU over the frames the client received in those spans
+  wake-ups per hand  the main thread's voluntary context switches over the same spans: each is one
+                     sleep of the event loop that something ended
+  CPU per hand at the client's pace
+                     the bare window woken by a timer as often as the client woke during the hands
+                     (TARVEX_BARE_WAKE_MS), once doing nothing and once repainting a tile-sized
+                     rectangle at each wake (TARVEX_BARE_REPAINT); its CPU over the idle span,
+                     per wake, times the client's wake-ups per hand. The least any Qt window
+                     pays on this machine for the pace the game's frames and timers set
   peak RSS           VmHWM when seated, after hand 1 and after the last hand
   first frame        start to the first painted frame (TARVEX_EXIT_AFTER_FIRST_FRAME), median
 
@@ -56,6 +64,15 @@ def run_ns(pid):
         except (OSError, ValueError, IndexError):
             continue
     return total
+
+
+def wake_ups(pid):
+    """Voluntary context switches of the main thread: each is a sleep in the event loop's poll."""
+    with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    raise RuntimeError("no context switches for %d" % pid)
 
 
 def peak_rss_mib(pid):
@@ -236,6 +253,29 @@ class Bench:
         lobby.stop()
         return {"first": first, "first_runs": runs, "rss_start": rss, "idle_seated": idle}
 
+    def bare_at_pace(self, hands):
+        """CPU per wake of the bare window woken as often as the client was during the hands,
+        without and with a tile repainted at each wake."""
+        wakes = sum(h["wakes"] for h in hands)
+        span = sum(h["span"] for h in hands)
+        if wakes <= 0:
+            return None
+        every_ms = max(1, round(1000.0 * span / wakes))
+        port, _ = self.tablesim("bare-pace", "--robot-wait", "3600")
+        out = {"every_ms": every_ms}
+        for name, repaint in (("wake", "0"), ("repaint", "1")):
+            lobby = self.lobby(self.path("tarvex-bare-window"), port, self.new_dir("bus-pace-" + name),
+                               {"TARVEX_BARE_WAKE_MS": str(every_ms), "TARVEX_BARE_REPAINT": repaint},
+                               user="pace-" + name)
+            pid = self.started_child(lobby)
+            time.sleep(SETTLE)
+            c0, w0 = run_ns(pid), wake_ups(pid)
+            time.sleep(self.args.idle)
+            c1, w1 = run_ns(pid), wake_ups(pid)
+            lobby.stop()
+            out[name] = (c1 - c0) / 1e9 / max(1, w1 - w0)
+        return out
+
     def idle(self, pid):
         """Per cent of one core over the idle span."""
         c0, t0 = run_ns(pid), time.monotonic()
@@ -267,15 +307,15 @@ class Bench:
         hands = []
         for n in range(1, self.args.hands + 1):
             follower.wait(lambda f: f.hands_started >= n, 120, "the deal of hand %d" % n)
-            c0 = cpu_seconds(pid)
+            c0, w0, t0 = cpu_seconds(pid), wake_ups(pid), time.monotonic()
             frames0 = follower.frames
             follower.wait(lambda f: f.hands_ended >= n, 600, "the end of hand %d" % n)
             time.sleep(SETTLE)
-            c1 = cpu_seconds(pid)
-            hands.append({"cpu": c1 - c0, "frames": follower.frames - frames0,
+            c1, w1, t1 = cpu_seconds(pid), wake_ups(pid), time.monotonic()
+            hands.append({"cpu": c1 - c0, "frames": follower.frames - frames0, "wakes": w1 - w0, "span": t1 - t0,
                           "seconds": follower.end_times[n - 1] - follower.start_times[n - 1]})
-            print("  hand %d: %.2f s CPU, %d frames, %.0f s of play" % (
-                n, hands[-1]["cpu"], hands[-1]["frames"], hands[-1]["seconds"]), flush=True)
+            print("  hand %d: %.2f s CPU, %d frames, %d wake-ups, %.0f s of play" % (
+                n, hands[-1]["cpu"], hands[-1]["frames"], hands[-1]["wakes"], hands[-1]["seconds"]), flush=True)
             if n == 1:
                 out["rss_hand1"] = peak_rss_mib(pid)
                 if self.args.hands > 1:
@@ -381,7 +421,7 @@ def ratio(a, b):
     return "— (bare window at 0)" if a > 0 else "—"
 
 
-def report(bare, client, hands_wanted, idle_seconds):
+def report(bare, client, hands_wanted, idle_seconds, pace=None):
     hands = client["hands"]
     cpu = sum(h["cpu"] for h in hands)
     frames = sum(h["frames"] for h in hands)
@@ -406,7 +446,14 @@ def report(bare, client, hands_wanted, idle_seconds):
         ("CPU per hand (mean of %d)" % n, "%.3f s" % (cpu / n), "—", ""),
         ("CPU per hand (median)", "%.3f s" % statistics.median(h["cpu"] for h in hands), "—", ""),
         ("CPU per frame received", "%.2f ms" % (1000 * cpu / frames if frames else 0), "—", ""),
+        ("wake-ups per hand (mean)", "%.0f" % (sum(h["wakes"] for h in hands) / n), "", ""),
     ]
+    if pace is not None:
+        wakes = sum(h["wakes"] for h in hands) / n
+        for name, what in (("wake", "woken only"), ("repaint", "repainting a tile")):
+            floor = pace[name] * wakes
+            rows.append(("CPU per hand at the client's pace, %s" % what, "%.3f s" % (cpu / n), "%.3f s" % floor,
+                         ratio(cpu / n, floor)))
     print()
     print("match benchmark: %d hand(s)%s, %d frames to the client in them, %.0f s of play"
           % (n, "" if n >= hands_wanted else " of %d" % hands_wanted, frames, sum(h["seconds"] for h in hands)))
@@ -419,6 +466,9 @@ def report(bare, client, hands_wanted, idle_seconds):
           % (idle_seconds, len(client["first_runs"]),
              " ".join("%.0f" % (1000 * t) for t in client["first_runs"]),
              " ".join("%.0f" % (1000 * t) for t in bare["first_runs"])))
+    if pace is not None:
+        print("(at the client's pace: the bare window woken every %d ms for %.0f s; %.0f µs per wake-up woken only,"
+              " %.0f µs repainting a tile)" % (pace["every_ms"], idle_seconds, 1e6 * pace["wake"], 1e6 * pace["repaint"]))
 
 
 def main():
@@ -440,7 +490,9 @@ def main():
         print("match benchmark: client (%d start-ups, %.0f s idle, %d hands)" % (args.runs, args.idle, args.hands),
               flush=True)
         client = bench.client()
-        report(bare, client, args.hands, args.idle)
+        print("match benchmark: bare window at the client's pace (2 × %.0f s)" % args.idle, flush=True)
+        pace = bench.bare_at_pace(client["hands"])
+        report(bare, client, args.hands, args.idle, pace)
     finally:
         bench.close()
 

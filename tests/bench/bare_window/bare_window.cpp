@@ -1,6 +1,10 @@
 // The yardstick of the match benchmark: a plain Qt window of the table's size that paints one
 // solid fill and idles. Its idle CPU, memory and time to the first frame are what the client's
 // figures are set against.
+//
+// Paced (TARVEX_BARE_WAKE_MS=N), it wakes every N ms instead, as often as the client woke during
+// a hand; with TARVEX_BARE_REPAINT=1 each wake also repaints one tile-sized rectangle. That is the
+// least any Qt program pays for waking and painting at the client's pace on this machine.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +16,7 @@ namespace {
 
 constexpr int kWidth = 1024;  // the table window's size
 constexpr int kHeight = 768;
+constexpr QRect kTile(480, 600, 40, 60);  // about one tile of the local hand
 
 class BareWindow : public QWidget {
   public:
@@ -24,6 +29,7 @@ class BareWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.fillRect(event->rect(), QColor(0x1e, 0x5a, 0x3c));
+        if (shade_ > 0) painter.fillRect(kTile, QColor(0xe0, 0xe0, 0xd0 - shade_ % 64));
         if (firstFramePainted_) return;
         firstFramePainted_ = true;
         // The same start-up measurement as the client's: end once the first frame is painted.
@@ -33,8 +39,15 @@ class BareWindow : public QWidget {
         }
     }
 
+  public:
+    void RepaintTile() {
+        ++shade_;
+        update(kTile);
+    }
+
   private:
     bool firstFramePainted_ = false;
+    int shade_ = 0;
 };
 
 }  // namespace
@@ -43,5 +56,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     BareWindow window;
     window.show();
+    QTimer pace;
+    const int wakeMs = qEnvironmentVariableIntValue("TARVEX_BARE_WAKE_MS");
+    if (wakeMs > 0) {
+        const bool repaint = qEnvironmentVariableIntValue("TARVEX_BARE_REPAINT") != 0;
+        pace.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pace, &QTimer::timeout, [&] {
+            if (repaint) window.RepaintTile();
+        });
+        pace.start(wakeMs);
+    }
     return app.exec();
 }
