@@ -23,7 +23,8 @@ Figures:
                      per wake, times the client's wake-ups per hand. The least any Qt window
                      pays on this machine for the pace the game's frames and timers set
   peak RSS           VmHWM when seated, after hand 1 and after the last hand
-  first frame        start to the first painted frame (TARVEX_EXIT_AFTER_FIRST_FRAME), median
+  first frame        start to the first painted frame (TARVEX_EXIT_AFTER_FIRST_FRAME), median;
+                     the two programs' runs alternate
 
 The bare window (tarvex-bare-window) is started by the same lobby, so both start-up times include
 the same process start.
@@ -228,22 +229,29 @@ class Bench:
         raise RuntimeError("the lobby started no program")
 
     # ---- start to the first frame
-    def first_frame(self, program, port):
-        times = []
+    def first_frame_once(self, program, port, n):
+        bus = self.new_dir("bus-ff-%s-%d" % (os.path.basename(program), n))
+        lobby = self.lobby(program, port, bus, {"TARVEX_EXIT_AFTER_FIRST_FRAME": "1"}, user="ff%d" % n)
+        t0, _ = lobby.wait_line(r"starting client", 20)
+        t1, _ = lobby.wait_line(r"^first frame painted$", 60)
+        lobby.wait_line(r"client exited", 30)
+        lobby.stop()
+        return t1 - t0
+
+    def first_frames(self):
+        """Start-up runs of the bare window and the client, alternating, so that both meet the
+        machine in the same state (its speed drifts over minutes); median of each."""
+        port, _ = self.tablesim("ff", "--robot-wait", "3600")
+        programs = {"bare": self.path("tarvex-bare-window"), "client": self.private_client(self.new_dir("hall-ff"))}
+        times = {"bare": [], "client": []}
         for n in range(self.args.runs):
-            bus = self.new_dir("bus-ff-%s-%d" % (os.path.basename(program), n))
-            lobby = self.lobby(program, port, bus, {"TARVEX_EXIT_AFTER_FIRST_FRAME": "1"}, user="ff%d" % n)
-            t0, _ = lobby.wait_line(r"starting client", 20)
-            t1, _ = lobby.wait_line(r"^first frame painted$", 60)
-            times.append(t1 - t0)
-            lobby.wait_line(r"client exited", 30)
-            lobby.stop()
-        return statistics.median(times), times
+            for name, program in programs.items():
+                times[name].append(self.first_frame_once(program, port, n))
+        return {name: (statistics.median(t), t) for name, t in times.items()}
 
     # ---- the bare window
-    def bare_window(self):
-        port, _ = self.tablesim("bare-ff", "--robot-wait", "3600")
-        first, runs = self.first_frame(self.path("tarvex-bare-window"), port)
+    def bare_window(self, first, runs):
+        port, _ = self.tablesim("bare", "--robot-wait", "3600")
         bus = self.new_dir("bus-bare")
         lobby = self.lobby(self.path("tarvex-bare-window"), port, bus)
         pid = self.started_child(lobby)
@@ -284,10 +292,7 @@ class Bench:
         return 100.0 * (c1 - c0) / 1e9 / (t1 - t0)
 
     # ---- the client
-    def client(self):
-        port, _ = self.tablesim("client-ff", "--robot-wait", "3600")
-        home = self.new_dir("hall-ff")
-        first, runs = self.first_frame(self.private_client(home), port)
+    def client(self, first, runs):
         out = {"first": first, "first_runs": runs}
 
         wait = SETTLE + self.args.idle + 8  # the robots come once the seated span is measured
@@ -485,11 +490,12 @@ def main():
         ap.error("--hands and --runs at least 1, --idle above 0")
     bench = Bench(args)
     try:
-        print("match benchmark: bare window (%d start-ups, %.0f s idle)" % (args.runs, args.idle), flush=True)
-        bare = bench.bare_window()
-        print("match benchmark: client (%d start-ups, %.0f s idle, %d hands)" % (args.runs, args.idle, args.hands),
-              flush=True)
-        client = bench.client()
+        print("match benchmark: start-ups (%d of each, alternating)" % args.runs, flush=True)
+        first = bench.first_frames()
+        print("match benchmark: bare window (%.0f s idle)" % args.idle, flush=True)
+        bare = bench.bare_window(*first["bare"])
+        print("match benchmark: client (%.0f s idle, %d hands)" % (args.idle, args.hands), flush=True)
+        client = bench.client(*first["client"])
         print("match benchmark: bare window at the client's pace (2 × %.0f s)" % args.idle, flush=True)
         pace = bench.bare_at_pace(client["hands"])
         report(bare, client, args.hands, args.idle, pace)
