@@ -24,7 +24,9 @@ Figures:
                      pays on this machine for the pace the game's frames and timers set
   peak RSS           VmHWM when seated, after hand 1 and after the last hand
   first frame        start to the first painted frame (TARVEX_EXIT_AFTER_FIRST_FRAME), median;
-                     the two programs' runs alternate
+                     the programs' runs alternate. Beside the plain bare window, the same window
+                     drawing one line of Chinese text (TARVEX_BARE_TEXT): its first frame pays
+                     for the font database and the fallback font, as the table's does
 
 The bare window (tarvex-bare-window) is started by the same lobby, so both start-up times include
 the same process start.
@@ -229,9 +231,11 @@ class Bench:
         raise RuntimeError("the lobby started no program")
 
     # ---- start to the first frame
-    def first_frame_once(self, program, port, n):
-        bus = self.new_dir("bus-ff-%s-%d" % (os.path.basename(program), n))
-        lobby = self.lobby(program, port, bus, {"TARVEX_EXIT_AFTER_FIRST_FRAME": "1"}, user="ff%d" % n)
+    def first_frame_once(self, program, port, n, name=None, extra_env=None):
+        bus = self.new_dir("bus-ff-%s-%d" % (name or os.path.basename(program), n))
+        env = {"TARVEX_EXIT_AFTER_FIRST_FRAME": "1"}
+        env.update(extra_env or {})
+        lobby = self.lobby(program, port, bus, env, user="ff%d" % n)
         t0, _ = lobby.wait_line(r"starting client", 20)
         t1, _ = lobby.wait_line(r"^first frame painted$", 60)
         lobby.wait_line(r"client exited", 30)
@@ -242,11 +246,13 @@ class Bench:
         """Start-up runs of the bare window and the client, alternating, so that both meet the
         machine in the same state (its speed drifts over minutes); median of each."""
         port, _ = self.tablesim("ff", "--robot-wait", "3600")
-        programs = {"bare": self.path("tarvex-bare-window"), "client": self.private_client(self.new_dir("hall-ff"))}
-        times = {"bare": [], "client": []}
+        bare = self.path("tarvex-bare-window")
+        programs = {"bare": (bare, None), "bare-text": (bare, {"TARVEX_BARE_TEXT": "1"}),
+                    "client": (self.private_client(self.new_dir("hall-ff")), None)}
+        times = {name: [] for name in programs}
         for n in range(self.args.runs):
-            for name, program in programs.items():
-                times[name].append(self.first_frame_once(program, port, n))
+            for name, (program, env) in programs.items():
+                times[name].append(self.first_frame_once(program, port, n, name, env))
         return {name: (statistics.median(t), t) for name, t in times.items()}
 
     # ---- the bare window
@@ -448,6 +454,8 @@ def report(bare, client, hands_wanted, idle_seconds, pace=None):
          ratio(client["rss_last"], bare["rss_start"])),
         ("start to first painted frame", "%.0f ms" % (1000 * client["first"]), "%.0f ms" % (1000 * bare["first"]),
          ratio(client["first"], bare["first"])),
+        ("start to first painted frame, bare window with a line of text", "%.0f ms" % (1000 * client["first"]),
+         "%.0f ms" % (1000 * bare["first_text"]), ratio(client["first"], bare["first_text"])),
         ("CPU per hand (mean of %d)" % n, "%.3f s" % (cpu / n), "—", ""),
         ("CPU per hand (median)", "%.3f s" % statistics.median(h["cpu"] for h in hands), "—", ""),
         ("CPU per frame received", "%.2f ms" % (1000 * cpu / frames if frames else 0), "—", ""),
@@ -471,6 +479,8 @@ def report(bare, client, hands_wanted, idle_seconds, pace=None):
           % (idle_seconds, len(client["first_runs"]),
              " ".join("%.0f" % (1000 * t) for t in client["first_runs"]),
              " ".join("%.0f" % (1000 * t) for t in bare["first_runs"])))
+    print("(bare window with a line of text (TARVEX_BARE_TEXT): %s ms)"
+          % " ".join("%.0f" % (1000 * t) for t in bare["first_text_runs"]))
     if pace is not None:
         print("(at the client's pace: the bare window woken every %d ms for %.0f s; %.0f µs per wake-up woken only,"
               " %.0f µs repainting a tile)" % (pace["every_ms"], idle_seconds, 1e6 * pace["wake"], 1e6 * pace["repaint"]))
@@ -494,6 +504,7 @@ def main():
         first = bench.first_frames()
         print("match benchmark: bare window (%.0f s idle)" % args.idle, flush=True)
         bare = bench.bare_window(*first["bare"])
+        bare["first_text"], bare["first_text_runs"] = first["bare-text"]
         print("match benchmark: client (%.0f s idle, %d hands)" % (args.idle, args.hands), flush=True)
         client = bench.client(*first["client"])
         print("match benchmark: bare window at the client's pace (2 × %.0f s)" % args.idle, flush=True)
