@@ -200,10 +200,8 @@ int TicksUntilWork(Client& client) {
 // saw the connection up.
 void CountIdleTick(Client& client) {
     AdvanceCounters(client);
-    if (CounterFires(client, TickSlotId::Send)) {
-        SlotOf(client, TickSlotId::Send).armed = false;  // nothing was queued
-        SlotOf(client, TickSlotId::Send).counter = 0;
-    }
+    // Nothing is queued here, so the send step only disarms the slot.
+    if (CounterFires(client, TickSlotId::Send)) SendStep(client);
     if (CounterFires(client, TickSlotId::Receive)) {
         if (client.hand.HandInProgress) ++client.loop.LostTicks;
         SlotOf(client, TickSlotId::Receive).counter = 0;
