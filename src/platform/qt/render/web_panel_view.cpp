@@ -1,7 +1,5 @@
 #include "platform/qt/render/web_panel_view.hpp"
 
-#include <QCoreApplication>
-#include <QLibrary>
 #include <QUrl>
 #include <QWidget>
 
@@ -9,6 +7,7 @@
 
 #include "app/events.hpp"
 #include "core/client.hpp"
+#include "platform/qt/plugin_entry.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/web_browser.hpp"
 #include "ui/scene_names.hpp"
@@ -31,14 +30,13 @@ void WebPanelView::ReportLoad(bool ok) {
 
 bool WebPanelView::Create() {
     if (pluginMissing_) return false;
-    QLibrary plugin(QCoreApplication::applicationDirPath() + "/lib" + kWebBrowserPlugin);
-    const auto create =
-        reinterpret_cast<CreateWebBrowserFunction>(plugin.resolve(kCreateWebBrowserSymbol));
+    std::string problem;
+    const auto create = reinterpret_cast<CreateWebBrowserFunction>(
+        ResolvePluginEntry(kWebBrowserPlugin, kCreateWebBrowserSymbol, &problem));
     if (create == nullptr) {
         // Without its browser the panel stays hidden for the run, as after a failed page.
         pluginMissing_ = true;
-        std::fprintf(stderr, "tarvex-table: no web panel: %s\n",
-                     plugin.errorString().toLocal8Bit().constData());
+        std::fprintf(stderr, "tarvex-table: no web panel: %s\n", problem.c_str());
         return false;
     }
     browser_.reset(create(&parent_, [this](bool ok) { ReportLoad(ok); }));

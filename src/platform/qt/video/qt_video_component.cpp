@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "app/events.hpp"
+#include "platform/qt/plugin_entry.hpp"
 #include "platform/qt/qt_ports.hpp"
 #include "platform/qt/render/floating_windows.hpp"
 #include "platform/qt/render/table_window.hpp"
@@ -324,14 +324,11 @@ std::int16_t QtVideoComponent::StartCapture() {
                 NoCamera("no video device in /dev");
                 return 1;
             }
-            if (!cameraPlugin_) {
-                cameraPlugin_ = std::make_unique<QLibrary>(QCoreApplication::applicationDirPath() +
-                                                           "/lib" + kCameraPlugin);
-            }
+            std::string problem;
             const auto create = reinterpret_cast<CreateCameraSourceFunction>(
-                cameraPlugin_->resolve(kCreateCameraSourceSymbol));
+                ResolvePluginEntry(kCameraPlugin, kCreateCameraSourceSymbol, &problem));
             if (create == nullptr) {
-                NoCamera(cameraPlugin_->errorString().toStdString());
+                NoCamera(problem);
                 return 1;
             }
             camera_.reset(create(picture, kCaptureGapMs));

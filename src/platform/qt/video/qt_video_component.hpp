@@ -5,7 +5,6 @@
 // event loop and nothing waits: a relay that is down or slow only means no pictures, and the
 // connection is tried again every few seconds.
 #include <QImage>
-#include <QLibrary>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -127,7 +126,6 @@ class QtVideoComponent final : public VideoComponent {
     int slots_ = 3;
     std::array<Channel, 4> channels_{};
 
-    std::unique_ptr<QLibrary> cameraPlugin_;
     std::unique_ptr<CameraSource> camera_;
     bool cameraRunning_ = false;
     std::string noCameraLogged_;
