@@ -8,8 +8,13 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
 #include "fakes.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "platform/qt/render/picture_store.hpp"
 #include "platform/qt/render/scene_painter.hpp"
 #include "platform/qt/render/table_window.hpp"
 #include "ui/paint_list.hpp"
@@ -62,6 +67,77 @@ TEST(Renderer, MarkupInALabelShowsAsItsCharacters) {
     EXPECT_EQ(painted, expected);
     EXPECT_NE(painted, PaintLabel(""));
     EXPECT_NE(painted, PaintLabel("bold&"));  // what a rich-text reading would show
+}
+
+// The largest difference in any channel between two images of one size.
+int LargestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+TEST(Renderer, AKeptLabelLandsOnThePixelsDrawingItInPlaceCovers) {
+    // Labels at whole and fractional places, clipped and not, in Chinese and Latin, over a
+    // background with detail, through a painter moved by a fraction of a pixel.
+    SceneWindow window("Probe");
+    window.width = 300;
+    window.height = 120;
+    struct Label {
+        QRectF rect;
+        const char* text;
+        std::uint32_t colour;
+        double size;
+    };
+    const Label labels[] = {{{10, 5, 120, 20}, "剩余 78 张", 0xFFFFFF, 9},
+                            {{140.5, 5.25, 70, 18}, "时间 6", 0xFFD700, 10.5},
+                            {{12.75, 40.5, 60, 14}, "a name too long to fit", 0x202020, 9},
+                            {{150, 60, 140, 40}, "东南西北 Tarvex", 0xC41C1C, 14}};
+    ElementFamily& family = window.AddFamily("Nid", std::size(labels));
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        Element& e = family.items[i];
+        e.left = labels[i].rect.left();
+        e.top = labels[i].rect.top();
+        e.width = labels[i].rect.width();
+        e.height = labels[i].rect.height();
+        e.visible = true;
+        e.text = labels[i].text;
+        e.colour = labels[i].colour;
+        e.fontSize = labels[i].size;
+    }
+    const auto paint = [&](qt::PictureStore* store, QPointF shift) {
+        QImage image(300, 120, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        QLinearGradient felt(0, 0, 300, 120);
+        felt.setColorAt(0, QColor(22, 92, 58));
+        felt.setColorAt(1, QColor(230, 220, 160));
+        painter.fillRect(image.rect(), felt);
+        painter.translate(shift);
+        qt::PaintSceneElements(painter, window, QPointF(), store);
+        return image;
+    };
+    for (const QPointF shift : {QPointF(0, 0), QPointF(3.5, 0.25)}) {
+        qt::PictureStore store;
+        const QImage inPlace = paint(nullptr, shift);
+        const QImage first = paint(&store, shift);
+        const std::size_t drawn = store.LabelDraws();
+        const QImage again = paint(&store, shift);
+        // Each label is drawn once and copied on the next repaint.
+        EXPECT_EQ(drawn, std::size(labels));
+        EXPECT_EQ(store.LabelDraws(), drawn);
+        EXPECT_EQ(again, first);
+        // Blending the text over a transparent picture and then over the background rounds once
+        // more than blending it over the background: at most a step in a channel.
+        EXPECT_LE(LargestDifference(first, inPlace), 1) << shift.x();
+        // A label half a pixel aside is told apart by the same measure.
+        EXPECT_GT(LargestDifference(first, paint(nullptr, shift + QPointF(0.5, 0))), 1);
+    }
 }
 
 TEST(Renderer, TooltipsAndTheChatFieldKeepMarkupAsText) {

@@ -16,6 +16,9 @@ namespace {
 // Stretched copies are bounded so a long run with many sizes cannot grow without end; the
 // table uses a few dozen sizes, so this is never reached in play.
 constexpr std::size_t kMaxStretched = 4096;
+// The kept labels are bounded by their bytes: a match shows a few hundred different ones, each a
+// few kilobytes.
+constexpr std::size_t kMaxLabelBytes = 4u << 20;
 
 QImage Decode(const QString& path) {
     QResource resource(path);
@@ -79,6 +82,20 @@ const QImage& PictureStore::Stretched(int number, int width, int height) {
             ? natural
             : natural.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return bySize_.emplace(key, std::move(scaled)).first->second;
+}
+
+const QImage& PictureStore::Label(const std::string& key, const std::function<QImage()>& draw) {
+    auto it = labels_.find(key);
+    if (it != labels_.end()) return it->second;
+    ++labelDraws_;
+    QImage image = draw();
+    const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
+    if (labelBytes_ + bytes > kMaxLabelBytes) {
+        labels_.clear();
+        labelBytes_ = 0;
+    }
+    labelBytes_ += bytes;
+    return labels_.emplace(key, std::move(image)).first->second;
 }
 
 void PictureStore::Prefetch(std::vector<std::string> names) {

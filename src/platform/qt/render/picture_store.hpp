@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 #include <unordered_map>
@@ -35,13 +36,22 @@ class PictureStore {
     // A window-design picture stretched to width × height, kept like the resources.
     const QImage& StretchedDesign(const std::string& name, int width, int height);
 
+    // A label's text drawn once by draw and kept under key, which names everything that decides
+    // its pixels; an unchanged label then repaints as a copy instead of shaping its text again.
+    const QImage& Label(const std::string& key, const std::function<QImage()>& draw);
+
     std::size_t DecodeCount() const { return decodes_; }
+    // Labels drawn so far, kept or not.
+    std::size_t LabelDraws() const { return labelDraws_; }
 
   private:
     std::unordered_map<int, QImage> byNumber_;
     std::unordered_map<std::uint64_t, QImage> bySize_;
     std::unordered_map<std::string, QImage> designs_;
     std::unordered_map<std::string, QImage> designsBySize_;
+    std::unordered_map<std::string, QImage> labels_;
+    std::size_t labelBytes_ = 0;
+    std::size_t labelDraws_ = 0;
     std::vector<std::string> prefetching_;
     std::future<std::vector<QImage>> prefetched_;
     std::size_t decodes_ = 0;

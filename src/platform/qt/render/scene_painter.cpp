@@ -80,6 +80,71 @@ void PaintList(QPainter& painter, const QRectF& rect, const Element& e) {
     painter.restore();
 }
 
+constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+
+// drawText with a plain QString never interprets markup; a label shows only what fits.
+void DrawLabelText(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& colour,
+                   const QString& text) {
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.setClipRect(rect);
+    painter.drawText(rect, kLabelFlags, text);
+    painter.restore();
+}
+
+// A label's text. Shaping a line costs far more than copying it, and most labels repaint
+// unchanged because something beside them moved, so with a store the text is drawn once into a
+// transparent picture and copied from then on. The picture is drawn at the label's fraction of a
+// device pixel, with the painter's font, hints and resolution, so the copy lands on the pixels
+// that drawing in place would cover. A scaled or rotated painter, or a high-density screen, draws
+// in place.
+void PaintLabel(QPainter& painter, PictureStore* pictures, const QRectF& rect, const Element& e) {
+    QFont font = painter.font();
+    font.setPointSizeF(std::max(1.0, e.fontSize));
+    const QColor colour = ColourOf(e.colour);
+    const QPaintDevice* device = painter.device();
+    const QTransform& toDevice = painter.deviceTransform();
+    if (pictures == nullptr || device == nullptr || toDevice.type() > QTransform::TxTranslate ||
+        device->devicePixelRatioF() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        DrawLabelText(painter, rect, font, colour, QString::fromStdString(e.text));
+        return;
+    }
+    const QPointF at = toDevice.map(rect.topLeft());
+    const QPointF fraction(at.x() - std::floor(at.x()), at.y() - std::floor(at.y()));
+    const int dpiX = device->logicalDpiX();
+    const int dpiY = device->logicalDpiY();
+    const QPainter::RenderHints hints = painter.renderHints();
+    // Everything that decides the pixels, the fixed-size fields first and the text last; the font
+    // by its hash, which covers its family, size and style.
+    std::string key;
+    const std::size_t fontHash = qHash(font);
+    key.append(reinterpret_cast<const char*>(&fontHash), sizeof fontHash);
+    for (const double v : {rect.width(), rect.height(), fraction.x(), fraction.y()}) {
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    for (const int v : {static_cast<int>(e.colour), dpiX, dpiY, static_cast<int>(hints)}) {
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    key += e.text;
+    const QImage& label = pictures->Label(key, [&] {
+        const QRectF place(fraction, rect.size());
+        QImage image(static_cast<int>(std::ceil(place.right())),
+                     static_cast<int>(std::ceil(place.bottom())),
+                     QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return image;
+        image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / 0.0254)));
+        image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / 0.0254)));
+        image.fill(Qt::transparent);
+        QPainter in(&image);
+        in.setRenderHints(hints);
+        DrawLabelText(in, place, font, colour, QString::fromStdString(e.text));
+        return image;
+    });
+    if (!label.isNull()) painter.drawImage(rect.topLeft() - fraction, label);
+}
+
 }  // namespace
 
 QRegion RepaintRegion(const PaintChanges& changes) {
@@ -170,19 +235,7 @@ void PaintSceneElements(QPainter& painter, const SceneWindow& window, QPointF ta
             PaintList(painter, rect, e);
             continue;
         }
-        const std::string* text = &e.text;
-        if (!text->empty()) {
-            QFont font = painter.font();
-            font.setPointSizeF(std::max(1.0, e.fontSize));
-            painter.setFont(font);
-            painter.setPen(ColourOf(e.colour));
-            // drawText with a plain QString never interprets markup; a label shows only what fits.
-            painter.save();
-            painter.setClipRect(rect);
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             QString::fromStdString(*text));
-            painter.restore();
-        }
+        if (!e.text.empty()) PaintLabel(painter, pictures, rect, e);
     }
 }
 
