@@ -34,12 +34,12 @@ ElementFamily& SceneWindow::AddFamily(std::string_view name, std::size_t count, 
 }
 
 ElementFamily* SceneWindow::FindFamily(std::string_view name) {
-    const auto it = byName_.find(std::string(name));
+    const auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &families_[it->second];
 }
 
 const ElementFamily* SceneWindow::FindFamily(std::string_view name) const {
-    const auto it = byName_.find(std::string(name));
+    const auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &families_[it->second];
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -106,10 +107,18 @@ class SceneWindow {
     double height = 0;
 
   private:
+    // Looks a name up as it is given: the ticks ask by name many times a second.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+
     std::string name_;
     // A deque, so the family AddFamily returned stays valid while more families are added.
     std::deque<ElementFamily> families_;
-    std::unordered_map<std::string, std::size_t> byName_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;
 };
 
 struct Scene {
