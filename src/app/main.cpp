@@ -222,9 +222,14 @@ int main(int argc, char* argv[]) {
     window.SetWebPanel(&web);
     // The dialogs belong to the table window: they move, minimise and stack with it.
     qt::FloatingWindows floating(*client, link, &window);
-    // The sound device opens once the table is on screen.
+    // The sound device opens once the table is on screen, and the tiles' pictures decode then,
+    // away from this thread, rather than during the first deal.
     sound.Hold();
-    window.SetAfterFirstFrame([&sound] { sound.Proceed(); });
+    window.SetAfterFirstFrame([&sound, &window, &client] {
+        sound.Proceed();
+        const auto& tiles = client->pictures.TilePictures;
+        window.Pictures().PrefetchPictures(std::vector<int>(tiles.begin(), tiles.end()));
+    });
     window.SetAfterRaise([&floating] { floating.RaiseShown(); });
     // The preview and the three panes are drawn in the table window, each view's zoom in its own.
     video.ShowOn(window, &floating);

@@ -47,6 +47,19 @@ TEST(PictureStore, DecodesEachNumberOnceAndStretchesPerSize) {
     EXPECT_TRUE(store.Stretched(250, 0, 10).isNull());
 }
 
+TEST(PictureStore, PrefetchedPicturesAreTakenOverWithoutDecodingAgain) {
+    PictureStore fresh;
+    PictureStore store;
+    store.ResourcePicture(250);
+    // Repeats and what is decoded already are left out; a number without a picture stays null.
+    store.PrefetchPictures({349, 250, 349, 865});
+    EXPECT_EQ(store.DecodeCount(), 3u);
+    EXPECT_EQ(store.ResourcePicture(349), fresh.ResourcePicture(349));
+    EXPECT_TRUE(store.ResourcePicture(865).isNull());
+    EXPECT_EQ(store.Stretched(349, 36, 50), fresh.Stretched(349, 36, 50));
+    EXPECT_EQ(store.DecodeCount(), 3u);
+}
+
 TEST(PictureStore, NumbersListsTheWholeCatalogue) {
     std::vector<int> designed;
     for (const tarvex::PictureSpec& spec : tarvex::PictureCatalogue())

@@ -29,6 +29,10 @@ QImage Decode(const QString& path) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage DecodePicture(int number) {
+    return Decode(QString(":/pictures/%1").arg(number));
+}
+
 QImage DecodeDesign(const std::string& name) {
     return Decode(QString(":/design/") + QString::fromStdString(name));
 }
@@ -58,10 +62,19 @@ std::vector<int> PictureStore::Numbers() {
 
 const QImage& PictureStore::ResourcePicture(int number) {
     auto it = byNumber_.find(number);
+    if (it == byNumber_.end() && prefetchedPictures_.valid() &&
+        std::find(prefetchingPictures_.begin(), prefetchingPictures_.end(), number) !=
+            prefetchingPictures_.end()) {
+        std::vector<QImage> images = prefetchedPictures_.get();
+        for (std::size_t i = 0; i < images.size(); ++i)
+            byNumber_.emplace(prefetchingPictures_[i], std::move(images[i]));
+        prefetchingPictures_.clear();
+        it = byNumber_.find(number);
+    }
     if (it == byNumber_.end()) {
         ++decodes_;
         // A missing number is remembered as a null image, so it is looked up only once.
-        it = byNumber_.emplace(number, Decode(QString(":/pictures/%1").arg(number))).first;
+        it = byNumber_.emplace(number, DecodePicture(number)).first;
     }
     return it->second;
 }
@@ -104,6 +117,23 @@ void PictureStore::Prefetch(std::vector<std::string> names) {
     prefetched_ = std::async(std::launch::async, [names = std::move(names)] {
         std::vector<QImage> images;
         for (const std::string& name : names) images.push_back(DecodeDesign(name));
+        return images;
+    });
+}
+
+void PictureStore::PrefetchPictures(std::vector<int> numbers) {
+    if (prefetchedPictures_.valid()) return;
+    // Only what is not decoded yet; the thread never touches the store's own maps.
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::erase_if(numbers, [this](int n) { return byNumber_.count(n) != 0; });
+    if (numbers.empty()) return;
+    decodes_ += numbers.size();
+    prefetchingPictures_ = numbers;
+    prefetchedPictures_ = std::async(std::launch::async, [numbers = std::move(numbers)] {
+        std::vector<QImage> images;
+        images.reserve(numbers.size());
+        for (const int number : numbers) images.push_back(DecodePicture(number));
         return images;
     });
 }

@@ -33,6 +33,10 @@ class PictureStore {
     // Decodes these designs on a thread of their own while the program starts, so that the first
     // frame does not wait for them; Design waits for that thread when it asks for one of them.
     void Prefetch(std::vector<std::string> names);
+    // Decodes these resource pictures on a thread of their own once the table shows, so that
+    // their first use (the deal) does not decode them; ResourcePicture takes them over, waiting
+    // for that thread only if it asks before the thread is done.
+    void PrefetchPictures(std::vector<int> numbers);
     // A window-design picture stretched to width × height, kept like the resources.
     const QImage& StretchedDesign(const std::string& name, int width, int height);
 
@@ -54,6 +58,8 @@ class PictureStore {
     std::size_t labelDraws_ = 0;
     std::vector<std::string> prefetching_;
     std::future<std::vector<QImage>> prefetched_;
+    std::vector<int> prefetchingPictures_;
+    std::future<std::vector<QImage>> prefetchedPictures_;
     std::size_t decodes_ = 0;
 };
 
