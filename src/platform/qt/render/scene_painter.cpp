@@ -97,17 +97,19 @@ void DrawLabelText(QPainter& painter, const QRectF& rect, const QFont& font, con
 // unchanged because something beside them moved, so with a store the text is drawn once into a
 // transparent picture and copied from then on. The picture is drawn at the label's fraction of a
 // device pixel, with the painter's font, hints and resolution, so the copy lands on the pixels
-// that drawing in place would cover. A scaled or rotated painter, or a high-density screen, draws
-// in place.
+// that drawing in place would cover. A scaled or rotated painter, a high-density screen or a label
+// larger than any screen draws in place.
 void PaintLabel(QPainter& painter, PictureStore* pictures, const QRectF& rect, const Element& e) {
     QFont font = painter.font();
     font.setPointSizeF(std::max(1.0, e.fontSize));
     const QColor colour = ColourOf(e.colour);
     const QPaintDevice* device = painter.device();
     const QTransform& toDevice = painter.deviceTransform();
+    constexpr double kLargestKept = 4096;
     if (pictures == nullptr || device == nullptr || toDevice.type() > QTransform::TxTranslate ||
         device->devicePixelRatioF() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        rect.width() > kLargestKept || rect.height() > kLargestKept) {
         DrawLabelText(painter, rect, font, colour, QString::fromStdString(e.text));
         return;
     }
