@@ -31,15 +31,23 @@ int LookOf(const WindowFrame* frame, const ElementFamily& family, std::size_t in
 PaintList PaintListOf(const SceneWindow& window, double tableLeft, double tableTop,
                       const WindowFrame* frame) {
     PaintList list;
-    std::size_t count = 0;
-    for (const ElementFamily& family : window.Families()) count += family.items.size();
-    list.familySizes.reserve(window.Families().size());
-    list.elements.reserve(count);
+    FillPaintList(list, window, tableLeft, tableTop, frame);
+    return list;
+}
+
+void FillPaintList(PaintList& list, const SceneWindow& window, double tableLeft, double tableTop,
+                   const WindowFrame* frame) {
+    list.familySizes.clear();
+    list.elements.clear();
+    // Most elements carry no text and no design picture: an empty one hashes to 0 without a call.
+    const auto hashOf = [](const std::string& s) {
+        return s.empty() ? std::size_t{0} : std::hash<std::string>{}(s);
+    };
     for (const ElementFamily& family : window.Families()) {
         list.familySizes.push_back(family.items.size());
         for (std::size_t i = 0; i < family.items.size(); ++i) {
             const Element& e = family.items[i];
-            PaintedElement p;
+            PaintedElement& p = list.elements.emplace_back();
             p.visible = e.visible;
             if (e.visible) {
                 const double dx = e.inWindowFrame ? 0 : tableLeft;
@@ -51,8 +59,8 @@ PaintList PaintListOf(const SceneWindow& window, double tableLeft, double tableT
                 }
                 p.z = e.z;
                 p.picture = e.picture;
-                p.designPictureHash = std::hash<std::string>{}(e.designPicture);
-                p.textHash = std::hash<std::string>{}(e.text);
+                p.designPictureHash = hashOf(e.designPicture);
+                p.textHash = hashOf(e.text);
                 p.linesHash = e.isList ? HashOfLines(e.lines) : 0;
                 p.selectedRow = e.selectedRow;
                 p.topRow = e.topRow;
@@ -62,10 +70,8 @@ PaintList PaintListOf(const SceneWindow& window, double tableLeft, double tableT
                 // The frame buttons' looks live in the frame, not in their elements.
                 p.look = LookOf(frame, family, i);
             }
-            list.elements.push_back(p);
         }
     }
-    return list;
 }
 
 PaintChanges ChangesBetween(const PaintList& before, const PaintList& after) {

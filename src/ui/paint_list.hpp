@@ -54,6 +54,9 @@ struct PaintList {
 // part of their elements.
 PaintList PaintListOf(const SceneWindow& window, double tableLeft = 0, double tableTop = 0,
                       const WindowFrame* frame = nullptr);
+// The same, written over `list`, whose storage is reused: the windows build one after every event.
+void FillPaintList(PaintList& list, const SceneWindow& window, double tableLeft = 0,
+                   double tableTop = 0, const WindowFrame* frame = nullptr);
 
 // What to repaint between two paint lists: the old and the new rectangle of each element that
 // changed. Nothing when nothing changed. A window whose families changed in number or size is

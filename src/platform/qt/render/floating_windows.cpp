@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/events.hpp"
 #include "core/client.hpp"
@@ -105,13 +106,13 @@ void FloatingWindow::Sync(const SceneWindow& scene) {
             raise();
         }
         // Showing and resizing repaint the window by themselves; otherwise only what changed.
-        PaintList now = PaintListOf(scene);
-        const PaintChanges changes = ChangesBetween(painted_, now);
+        FillPaintList(scratch_, scene);
+        const PaintChanges changes = ChangesBetween(painted_, scratch_);
         if (changes.whole)
             update();
         else
             update(RepaintRegion(changes));
-        painted_ = std::move(now);
+        std::swap(painted_, scratch_);
     }
     syncing_ = false;
 }

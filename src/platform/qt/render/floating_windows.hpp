@@ -91,6 +91,7 @@ class FloatingWindow : public QWidget {
     int pressedIndex_ = -1;
     bool syncing_ = false;
     PaintList painted_;        // what the last sync saw: only changes since then are repainted
+    PaintList scratch_;        // the list being built, kept for its storage
     std::string maskPicture_;  // the shape the window was cut to, and at which size
     QSize maskSize_;
     QImage shapeArt_;  // a shaped window's picture at that size, painted as its background

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/events.hpp"
 #include "core/client.hpp"
@@ -176,7 +177,7 @@ TableWindow::BackgroundKey TableWindow::CurrentBackgroundKey() const {
 
 void TableWindow::RequestRepaint() {
     const LayoutState& l = client_.layout;
-    PaintList now = PaintListOf(client_.scene.table, l.tableLeft, l.tableTop, &client_.frame);
+    FillPaintList(scratch_, client_.scene.table, l.tableLeft, l.tableTop, &client_.frame);
     const BackgroundKey key = CurrentBackgroundKey();
     if (key != backgroundKey_) {
         // A new size, layout or frame: the cached background is built again and all repainted.
@@ -184,11 +185,11 @@ void TableWindow::RequestRepaint() {
         background_ = QPixmap();
         lastRepaint_ = rect();
     } else {
-        const PaintChanges changes = ChangesBetween(painted_, now);
+        const PaintChanges changes = ChangesBetween(painted_, scratch_);
         lastRepaint_ = changes.whole ? QRegion(rect()) : RepaintRegion(changes);
     }
     if (!lastRepaint_.isEmpty()) update(lastRepaint_);
-    painted_ = std::move(now);
+    std::swap(painted_, scratch_);
 }
 
 void TableWindow::RebuildBackground() {

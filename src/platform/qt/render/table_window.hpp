@@ -107,6 +107,7 @@ class TableWindow : public QWidget {
     bool syncing_ = false;
     bool firstFramePainted_ = false;
     PaintList painted_;
+    PaintList scratch_;  // the list being built, kept for its storage
     QPixmap background_;
     QRegion lastRepaint_;
     BackgroundKey backgroundKey_;
