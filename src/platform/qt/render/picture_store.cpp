@@ -62,13 +62,8 @@ std::vector<int> PictureStore::Numbers() {
 
 const QImage& PictureStore::ResourcePicture(int number) {
     auto it = byNumber_.find(number);
-    if (it == byNumber_.end() && prefetchedPictures_.valid() &&
-        std::find(prefetchingPictures_.begin(), prefetchingPictures_.end(), number) !=
-            prefetchingPictures_.end()) {
-        std::vector<QImage> images = prefetchedPictures_.get();
-        for (std::size_t i = 0; i < images.size(); ++i)
-            byNumber_.emplace(prefetchingPictures_[i], std::move(images[i]));
-        prefetchingPictures_.clear();
+    if (it == byNumber_.end()) {
+        picturesAhead_.TakeOverFor(number, byNumber_);
         it = byNumber_.find(number);
     }
     if (it == byNumber_.end()) {
@@ -112,40 +107,23 @@ const QImage& PictureStore::Label(const std::string& key, const std::function<QI
 }
 
 void PictureStore::Prefetch(std::vector<std::string> names) {
-    if (prefetched_.valid()) return;
-    prefetching_ = names;
-    prefetched_ = std::async(std::launch::async, [names = std::move(names)] {
-        std::vector<QImage> images;
-        for (const std::string& name : names) images.push_back(DecodeDesign(name));
-        return images;
-    });
+    if (designsAhead_.Started()) return;
+    designsAhead_.Start(std::move(names), DecodeDesign);
 }
 
 void PictureStore::PrefetchPictures(std::vector<int> numbers) {
-    if (prefetchedPictures_.valid()) return;
+    if (picturesAhead_.Started()) return;
     // Only what is not decoded yet; the thread never touches the store's own maps.
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     std::erase_if(numbers, [this](int n) { return byNumber_.count(n) != 0; });
     if (numbers.empty()) return;
     decodes_ += numbers.size();
-    prefetchingPictures_ = numbers;
-    prefetchedPictures_ = std::async(std::launch::async, [numbers = std::move(numbers)] {
-        std::vector<QImage> images;
-        images.reserve(numbers.size());
-        for (const int number : numbers) images.push_back(DecodePicture(number));
-        return images;
-    });
+    picturesAhead_.Start(std::move(numbers), DecodePicture);
 }
 
 const QImage& PictureStore::Design(const std::string& name) {
-    if (prefetched_.valid() &&
-        std::find(prefetching_.begin(), prefetching_.end(), name) != prefetching_.end()) {
-        std::vector<QImage> images = prefetched_.get();
-        for (std::size_t i = 0; i < images.size(); ++i)
-            designs_.emplace(prefetching_[i], std::move(images[i]));
-        prefetching_.clear();
-    }
+    designsAhead_.TakeOverFor(name, designs_);
     auto it = designs_.find(name);
     if (it == designs_.end()) {
         it = designs_.emplace(name, DecodeDesign(name)).first;

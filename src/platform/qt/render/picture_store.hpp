@@ -4,6 +4,7 @@
 // Also holds the pictures of the window designs (table backgrounds, skin, frame buttons).
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -49,6 +50,36 @@ class PictureStore {
     std::size_t LabelDraws() const { return labelDraws_; }
 
   private:
+    // Pictures decoding on a thread of their own, keys in the order of their images; the store
+    // takes them all over the first time it asks for one of them.
+    template <typename Key>
+    struct DecodingAhead {
+        std::vector<Key> keys;
+        std::future<std::vector<QImage>> images;
+
+        bool Started() const { return images.valid(); }
+        template <typename Decode>
+        void Start(std::vector<Key> what, Decode decode) {
+            keys = what;
+            images = std::async(std::launch::async, [what = std::move(what), decode] {
+                std::vector<QImage> decoded;
+                decoded.reserve(what.size());
+                for (const Key& key : what) decoded.push_back(decode(key));
+                return decoded;
+            });
+        }
+        // Moves the decoded pictures into `into` when `key` is among them, waiting for the
+        // thread if it is not done yet.
+        template <typename Map>
+        void TakeOverFor(const Key& key, Map& into) {
+            if (!images.valid() || std::find(keys.begin(), keys.end(), key) == keys.end()) return;
+            std::vector<QImage> decoded = images.get();
+            for (std::size_t i = 0; i < decoded.size(); ++i)
+                into.emplace(keys[i], std::move(decoded[i]));
+            keys.clear();
+        }
+    };
+
     std::unordered_map<int, QImage> byNumber_;
     std::unordered_map<std::uint64_t, QImage> bySize_;
     std::unordered_map<std::string, QImage> designs_;
@@ -56,10 +87,8 @@ class PictureStore {
     std::unordered_map<std::string, QImage> labels_;
     std::size_t labelBytes_ = 0;
     std::size_t labelDraws_ = 0;
-    std::vector<std::string> prefetching_;
-    std::future<std::vector<QImage>> prefetched_;
-    std::vector<int> prefetchingPictures_;
-    std::future<std::vector<QImage>> prefetchedPictures_;
+    DecodingAhead<std::string> designsAhead_;
+    DecodingAhead<int> picturesAhead_;
     std::size_t decodes_ = 0;
 };
 
