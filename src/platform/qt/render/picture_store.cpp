@@ -92,18 +92,20 @@ const QImage& PictureStore::Stretched(int number, int width, int height) {
     return bySize_.emplace(key, std::move(scaled)).first->second;
 }
 
-const QImage& PictureStore::Label(const std::string& key, const std::function<QImage()>& draw) {
-    auto it = labels_.find(key);
-    if (it != labels_.end()) return it->second;
+const QImage* PictureStore::FindLabel(const std::string& key) const {
+    const auto it = labels_.find(key);
+    return it == labels_.end() ? nullptr : &it->second;
+}
+
+const QImage& PictureStore::KeepLabel(std::string key, QImage image) {
     ++labelDraws_;
-    QImage image = draw();
     const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
     if (labelBytes_ + bytes > kMaxLabelBytes) {
         labels_.clear();
         labelBytes_ = 0;
     }
     labelBytes_ += bytes;
-    return labels_.emplace(key, std::move(image)).first->second;
+    return labels_.insert_or_assign(std::move(key), std::move(image)).first->second;
 }
 
 void PictureStore::Prefetch(std::vector<std::string> names) {

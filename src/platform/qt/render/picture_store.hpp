@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <future>
 #include <string>
 #include <unordered_map>
@@ -41,9 +40,11 @@ class PictureStore {
     // A window-design picture stretched to width × height, kept like the resources.
     const QImage& StretchedDesign(const std::string& name, int width, int height);
 
-    // A label's text drawn once by draw and kept under key, which names everything that decides
-    // its pixels; an unchanged label then repaints as a copy instead of shaping its text again.
-    const QImage& Label(const std::string& key, const std::function<QImage()>& draw);
+    // A label's text drawn once and kept under a key that names everything that decides its
+    // pixels, so that an unchanged label repaints as a copy instead of shaping its text again.
+    // FindLabel gives the kept picture or null; KeepLabel keeps a newly drawn one.
+    const QImage* FindLabel(const std::string& key) const;
+    const QImage& KeepLabel(std::string key, QImage image);
 
     std::size_t DecodeCount() const { return decodes_; }
     // Labels drawn so far, kept or not.

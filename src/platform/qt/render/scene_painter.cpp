@@ -121,6 +121,7 @@ void PaintLabel(QPainter& painter, PictureStore* pictures, const QRectF& rect, c
     // Everything that decides the pixels, the fixed-size fields first and the text last; the font
     // by its hash, which covers its family, size and style.
     std::string key;
+    key.reserve(sizeof(std::size_t) + 4 * sizeof(double) + 4 * sizeof(int) + e.text.size());
     const std::size_t fontHash = qHash(font);
     key.append(reinterpret_cast<const char*>(&fontHash), sizeof fontHash);
     for (const double v : {rect.width(), rect.height(), fraction.x(), fraction.y()}) {
@@ -130,21 +131,23 @@ void PaintLabel(QPainter& painter, PictureStore* pictures, const QRectF& rect, c
         key.append(reinterpret_cast<const char*>(&v), sizeof v);
     }
     key += e.text;
-    const QImage& label = pictures->Label(key, [&] {
+    const QImage* label = pictures->FindLabel(key);
+    if (label == nullptr) {
         const QRectF place(fraction, rect.size());
         QImage image(static_cast<int>(std::ceil(place.right())),
                      static_cast<int>(std::ceil(place.bottom())),
                      QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull()) return image;
-        image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / 0.0254)));
-        image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / 0.0254)));
-        image.fill(Qt::transparent);
-        QPainter in(&image);
-        in.setRenderHints(hints);
-        DrawLabelText(in, place, font, colour, QString::fromStdString(e.text));
-        return image;
-    });
-    if (!label.isNull()) painter.drawImage(rect.topLeft() - fraction, label);
+        if (!image.isNull()) {
+            image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / 0.0254)));
+            image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / 0.0254)));
+            image.fill(Qt::transparent);
+            QPainter in(&image);
+            in.setRenderHints(hints);
+            DrawLabelText(in, place, font, colour, QString::fromStdString(e.text));
+        }
+        label = &pictures->KeepLabel(std::move(key), std::move(image));
+    }
+    if (!label->isNull()) painter.drawImage(rect.topLeft() - fraction, *label);
 }
 
 }  // namespace
