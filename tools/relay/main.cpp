@@ -3,6 +3,7 @@
 // any player who is not there with a moving test card. See README.md for the protocol.
 #include <QGuiApplication>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +19,20 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tarvex-relay [--address A] [--port P] [--robot-cameras] [--max-connections N]\n"
-    "                    [--stats FILE]\n"
+    "                    [--login-seconds S] [--idle-seconds S] [--stats FILE]\n"
     "  --address A          listen on this IPv4 address (default 127.0.0.1)\n"
     "  --port P             listen on this TCP port (default 8888; 0 picks a free one)\n"
     "  --robot-cameras      play a requested player who is not logged in with a test card\n"
-    "  --max-connections N  refuse connections beyond N open ones (default 64)\n"
+    "  --max-connections N  at most N open connections (default 64); when all are taken a\n"
+    "                       newcomer takes the place of the oldest one not logged in\n"
+    "  --login-seconds S    close a connection not logged in S seconds after it came (default 10)\n"
+    "  --idle-seconds S     close a connection that sends nothing for S seconds before its login\n"
+    "                       (default 5); a logged-in connection may stay quiet for ever\n"
     "  --stats FILE         rewrite FILE every second with the counters\n"
     "On SIGTERM or SIGINT the counters go to standard error and the relay ends.\n";
+
+// The longest --login-seconds and --idle-seconds: a day.
+constexpr long kLongestWait = 24L * 60 * 60;
 
 struct Options {
     relay::ServerOptions server;
@@ -57,6 +65,14 @@ int ParseOptions(int argc, char* argv[], Options& options) {
         } else if (arg == "--max-connections" && hasValue &&
                    ParseNumber(argv[i + 1], 1, 100000, number)) {
             options.server.maxConnections = static_cast<int>(number);
+            ++i;
+        } else if (arg == "--login-seconds" && hasValue &&
+                   ParseNumber(argv[i + 1], 1, kLongestWait, number)) {
+            options.server.loginTime = std::chrono::seconds(number);
+            ++i;
+        } else if (arg == "--idle-seconds" && hasValue &&
+                   ParseNumber(argv[i + 1], 1, kLongestWait, number)) {
+            options.server.idleTime = std::chrono::seconds(number);
             ++i;
         } else if (arg == "--stats" && hasValue) {
             options.server.statsFile = argv[++i];

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,13 @@ struct Connection {
     bool closing = false;
     bool dirty = false;       // something new in the outbox
     bool watchWrite = false;  // the server waits for the socket to take more
+    // Until its login the server holds the connection to two deadlines: when it was accepted and
+    // when it last sent anything; it stands in the server's lists of those ordered by each.
+    bool waiting = false;
+    Clock::time_point accepted{};
+    Clock::time_point lastHeard{};
+    std::list<Connection*>::iterator byArrival{};
+    std::list<Connection*>::iterator byQuiet{};
 };
 
 class Relay {

@@ -26,6 +26,9 @@ constexpr std::uint64_t kSignalsId = ~std::uint64_t{0};
 constexpr std::size_t kReadChunk = 64 * 1024;
 // A connection gets this many reads in a row before the others have their turn.
 constexpr int kReadsPerTurn = 4;
+// At most this many newcomers are taken in a row; the logins already waiting are read between,
+// so that a flood of newcomers does not push a player out before his login is seen.
+constexpr int kAcceptsPerTurn = 16;
 
 constexpr std::chrono::seconds kStatsInterval{1};
 
@@ -82,7 +85,7 @@ void Server::Run() {
     auto nextRobot = relay_.RunRobots(Clock::now());
     std::array<epoll_event, 64> events{};
     for (;;) {
-        auto deadline = nextRobot;
+        auto deadline = std::min(nextRobot, NextLoginDeadline());
         if (!options_.statsFile.empty()) deadline = std::min(deadline, nextStats);
         int timeout = -1;
         if (deadline != Clock::time_point::max()) {
@@ -95,6 +98,7 @@ void Server::Run() {
             std::perror("tarvex-relay: epoll_wait");
             return;
         }
+        bool newcomers = false;
         for (int i = 0; i < ready; ++i) {
             const std::uint64_t id = events[i].data.u64;
             if (id == kSignalsId) {
@@ -102,7 +106,7 @@ void Server::Run() {
                 return;
             }
             if (id == kListenerId) {
-                Accept();
+                newcomers = true;
                 continue;
             }
             const auto found = connections_.find(id);
@@ -112,6 +116,10 @@ void Server::Run() {
             if ((events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0) ReadFrom(connection);
         }
         const auto now = Clock::now();
+        CloseLate(now);
+        // Newcomers after the reads: a login that has arrived is seen before a newcomer could
+        // take its connection's place.
+        if (newcomers) Accept(now);
         nextRobot = relay_.RunRobots(now);
         Settle();
         if (!options_.statsFile.empty() && now >= nextStats) {
@@ -121,16 +129,17 @@ void Server::Run() {
     }
 }
 
-void Server::Accept() {
-    for (;;) {
+void Server::Accept(Clock::time_point now) {
+    for (int turn = 0; turn < kAcceptsPerTurn; ++turn) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) std::perror("tarvex-relay: accept");
             return;
         }
-        if (static_cast<int>(connections_.size()) >= options_.maxConnections) {
-            std::fprintf(stderr, "tarvex-relay: refused a connection: %d already open\n",
+        if (!MakeRoom()) {
+            std::fprintf(stderr,
+                         "tarvex-relay: refused a connection: %d already open, all logged in\n",
                          options_.maxConnections);
             ::close(fd);
             continue;
@@ -145,8 +154,26 @@ void Server::Accept() {
         event.events = EPOLLIN;
         event.data.u64 = connection->id;
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+        Await(*connection, now);
         connections_.emplace(connection->id, std::move(connection));
     }
+}
+
+// True when there is a place for one more connection. With every place taken, the connection
+// that has waited longest for its login gives its place up; a logged-in one never does.
+bool Server::MakeRoom() {
+    const auto full = [this] {
+        return connections_.size() >= static_cast<std::size_t>(options_.maxConnections);
+    };
+    if (!full()) return true;
+    Settle();  // the connections closed in this round give their places back first
+    if (!full()) return true;
+    if (arrivals_.empty()) return false;
+    relay_.Close(*arrivals_.front(),
+                 "made room for a newcomer: " + std::to_string(options_.maxConnections) +
+                     " connections open, this one not logged in");
+    Settle();
+    return true;
 }
 
 void Server::ReadFrom(Connection& connection) {
@@ -169,6 +196,7 @@ void Server::ReadFrom(Connection& connection) {
         }
         connection.inputEnd += static_cast<std::size_t>(got);
         TakeMessages(connection);
+        Heard(connection);
         if (static_cast<std::size_t>(got) < kReadChunk) return;
     }
 }
@@ -230,6 +258,7 @@ void Server::Settle() {
         const auto closed = relay_.TakeClosed();
         if (closed.empty()) return;
         for (Connection* connection : closed) {
+            Forget(*connection);
             ::epoll_ctl(epoll_, EPOLL_CTL_DEL, connection->fd, nullptr);
             ::close(connection->fd);
             connections_.erase(connection->id);
@@ -242,6 +271,54 @@ void Server::Stop() {
     // What still waits in a queue will not be sent: count it as lost before the report.
     for (auto& [id, connection] : connections_) connection->outbox.DropAll();
     if (!options_.statsFile.empty()) WriteStats();
+}
+
+void Server::Await(Connection& connection, Clock::time_point now) {
+    connection.waiting = true;
+    connection.accepted = connection.lastHeard = now;
+    connection.byArrival = arrivals_.insert(arrivals_.end(), &connection);
+    connection.byQuiet = quiet_.insert(quiet_.end(), &connection);
+}
+
+// The connection sent something: a login ends its wait, anything else starts its quiet anew.
+void Server::Heard(Connection& connection) {
+    if (!connection.waiting) return;
+    if (connection.loggedIn) {
+        Forget(connection);
+        return;
+    }
+    connection.lastHeard = Clock::now();
+    quiet_.splice(quiet_.end(), quiet_, connection.byQuiet);
+}
+
+void Server::Forget(Connection& connection) {
+    if (!connection.waiting) return;
+    connection.waiting = false;
+    arrivals_.erase(connection.byArrival);
+    quiet_.erase(connection.byQuiet);
+}
+
+// Closes the connections past a deadline. They leave the lists when Settle frees them, which
+// comes before the next wait, so a deadline that has passed is never waited for again.
+void Server::CloseLate(Clock::time_point now) {
+    for (Connection* connection : arrivals_) {
+        if (connection->accepted + options_.loginTime > now) break;
+        relay_.Close(*connection,
+                     "no login within " + std::to_string(options_.loginTime.count()) + " s");
+    }
+    for (Connection* connection : quiet_) {
+        if (connection->lastHeard + options_.idleTime > now) break;
+        relay_.Close(*connection, "nothing received for " +
+                                      std::to_string(options_.idleTime.count()) +
+                                      " s before a login");
+    }
+}
+
+Clock::time_point Server::NextLoginDeadline() const {
+    auto next = Clock::time_point::max();
+    if (!arrivals_.empty()) next = arrivals_.front()->accepted + options_.loginTime;
+    if (!quiet_.empty()) next = std::min(next, quiet_.front()->lastHeard + options_.idleTime);
+    return next;
 }
 
 void Server::WriteStats() {

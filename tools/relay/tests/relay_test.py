@@ -1,7 +1,10 @@
 """tarvex-relay over loopback, spoken to by small protocol clients: pairing and forwarding, slow
-readers, leaving, garbage, the connection cap and the robot cameras. One case per run:
+readers, leaving, garbage, the connection cap, connections that never log in, and the robot
+cameras. One case per run:
     python3 relay_test.py CASE"""
 import os
+import re
+import select
 import shutil
 import signal
 import socket
@@ -12,8 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from relay_wire import (BAD_NAME, CONNECTED, FORMAT, FREE, FRAME, LOGGED_IN, LOGIN, LOGOUT,  # noqa: E402
-                        MAX_FRAME, MODE, NAME_TAKEN, PEER_FORMAT, PEER_FRAME, PEER_MODE, REQUEST,
+from relay_wire import (BAD_NAME, CONNECTED, FORMAT, FREE, FRAME, LOGGED_IN, LOGIN,  # noqa: E402
+                        LOGIN_STATUS, LOGOUT, MAX_FRAME, MODE, NAME_TAKEN, PEER_FORMAT, PEER_FRAME, PEER_MODE, REQUEST,
                         REQUESTED, SEND_DESCRIPTION, Closed, Relay, message, pair)
 
 
@@ -298,6 +301,111 @@ def test_connection_cap(relay):
     expect_frame(clients[0], 1, b"in")
 
 
+def loiterer(relay, name):
+    """A connection that sends the first two bytes of a login and waits."""
+    c = relay.client()
+    c.sock.sendall(message(LOGIN, name.encode())[:2])
+    return c
+
+
+def closes_before_login(relay):
+    """The relay's log of the connections it closed before their login: {connection id: reason}."""
+    return {int(m.group(1)): m.group(2) for m in
+            re.finditer(r"^tarvex-relay: connection (\d+) closed: (.*)$", relay.stderr(), re.M)}
+
+
+def test_crowd(relay):
+    """More connections than places, each sending two bytes and waiting: every newcomer takes the
+    place of the one that has waited longest for its login, so players still log in and pair. A
+    logged-in player is never closed to make room: once players hold every place, a newcomer is
+    refused."""
+    places = 64  # the default --max-connections
+    crowd = [loiterer(relay, f"idle{n}") for n in range(places + 6)]
+    alice, bob = relay.client("alice"), relay.client("bob")
+    pair(alice, 1, bob, 2)
+    # The first to come were the first to go; the next in line is still served.
+    gone = len(crowd) + 2 - places
+    for c in crowd[:gone]:
+        assert c.expect_closed() == []
+    survivor = crowd[gone]
+    survivor.sock.sendall(message(LOGIN, f"idle{gone}".encode())[2:])
+    assert survivor.expect(LOGIN_STATUS) == bytes([LOGGED_IN])
+    # Players take the places the rest of the crowd holds ...
+    players = [alice, bob, survivor] + [relay.client(f"p{n}") for n in range(places - 3)]
+    for c in crowd[gone + 1:]:
+        assert c.expect_closed() == []
+    # ... and then a newcomer finds no place it may take.
+    extra = loiterer(relay, "extra")
+    assert extra.expect_closed() == [], "a connection past the cap was served"
+    alice.frame(1, b"still here")
+    expect_frame(bob, 2, b"still here")
+    log = relay.stderr()
+    assert "refused a connection" in log, log
+    # Every close made room for a newcomer, and none of them was of a logged-in player.
+    closes = closes_before_login(relay)
+    newcomers = len(crowd) + len(players) - 1  # the survivor came with the crowd
+    assert len(closes) == newcomers - places, closes
+    assert all(r.startswith("made room for a newcomer") for r in closes.values()), closes
+    assert log.count(" closed: ") == len(closes), log
+
+
+def test_deadlines(relay):
+    """With --login-seconds 3 --idle-seconds 1: a connection that sends nothing, or two bytes, is
+    closed after a second of quiet, one that keeps trying bad names after three seconds. One that
+    logs in, even a few bytes at a time, may then be quiet for longer than both. The relay sleeps
+    between the deadlines."""
+    login_s, idle_s = 3, 1
+    start, wakeups, cpu = time.monotonic(), relay.wakeups(), relay.cpu_seconds()
+    # The relay numbers its connections from 1 in the order they come.
+    silent, two_bytes, trier = relay.client(), loiterer(relay, "never"), relay.client()
+    quiet, slow = relay.client("quiet"), relay.client()
+    quiet_reason = f"nothing received for {idle_s} s before a login"
+    expected = {1: (silent, quiet_reason, idle_s), 2: (two_bytes, quiet_reason, idle_s),
+                3: (trier, f"no login within {login_s} s", login_s)}
+    # slow's login comes in three parts, each within the quiet allowed, all of them in more.
+    login = message(LOGIN, b"slow")
+    parts = [(0.0, login[:2]), (0.6 * idle_s, login[2:5]), (1.2 * idle_s, login[5:])]
+    watched = {c.sock: n for n, (c, _, _) in expected.items()}
+    closed_at = {}
+    next_try = 0.0
+    while watched:
+        t = time.monotonic() - start
+        assert t < login_s + 5, f"still open after {t:.1f} s: {sorted(watched.values())}"
+        if parts and t >= parts[0][0]:
+            slow.sock.sendall(parts.pop(0)[1])
+            if not parts:
+                assert slow.expect(LOGIN_STATUS) == bytes([LOGGED_IN])
+                slow.name = "slow"
+        if trier.sock in watched and t >= next_try:
+            try:
+                trier.send(LOGIN, b"")  # answered with BAD_NAME, which is read and left below
+            except OSError:
+                pass
+            next_try = t + 0.3 * idle_s
+        for sock in select.select(list(watched), [], [], 0.05)[0]:
+            try:
+                data = sock.recv(4096)
+            except ConnectionResetError:
+                data = b""
+            if not data:
+                closed_at[watched.pop(sock)] = time.monotonic() - start
+    closes = closes_before_login(relay)
+    for n, (_, reason, limit) in expected.items():
+        assert closes.get(n) == reason, (n, closes)
+        # Never before its time, and not much after it.
+        assert limit <= closed_at[n] < limit + 2, (n, closed_at[n])
+    assert set(closes) == set(expected), closes
+    # The two logged-in ones have been quiet past both limits by now and are still served.
+    pair(quiet, 1, slow, 2)
+    slow.frame(2, b"awake")
+    expect_frame(quiet, 1, b"awake")
+    # The relay woke for the messages, the three deadlines and the stats file once a second; a
+    # relay that polled, or spun on a passed deadline, would show hundreds.
+    woke, used = relay.wakeups() - wakeups, relay.cpu_seconds() - cpu
+    print(f"relay: {woke} wake-ups and {used * 1000:.1f} ms of CPU in {time.monotonic() - start:.1f} s")
+    assert woke < 100 and used < 0.5, (woke, used)
+
+
 def is_jpeg(data):
     return data[:2] == b"\xff\xd8" and data[-2:] == b"\xff\xd9"
 
@@ -395,6 +503,8 @@ CASES = {
     "garbage": (test_garbage, ()),
     "slow_reader": (test_slow_reader, ()),
     "connection_cap": (test_connection_cap, ("--max-connections", "3")),
+    "crowd": (test_crowd, ()),
+    "deadlines": (test_deadlines, ("--login-seconds", "3", "--idle-seconds", "1")),
     "robot": (test_robot, ("--robot-cameras",)),
 }
 

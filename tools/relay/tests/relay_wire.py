@@ -200,12 +200,19 @@ class Relay:
     def client(self, name=None):
         return Client(self.port, name)
 
-    def rss_kb(self):
+    def _status(self, field):
         with open(f"/proc/{self.proc.pid}/status") as f:
             for line in f:
-                if line.startswith("VmRSS:"):
+                if line.startswith(field + ":"):
                     return int(line.split()[1])
-        raise RuntimeError("no VmRSS")
+        raise RuntimeError(f"no {field}")
+
+    def rss_kb(self):
+        return self._status("VmRSS")
+
+    def wakeups(self):
+        """How often the relay's thread has gone to sleep and woken so far."""
+        return self._status("voluntary_ctxt_switches")
 
     def cpu_seconds(self):
         """CPU time of the relay so far, to the nanosecond (the scheduler's own account)."""
