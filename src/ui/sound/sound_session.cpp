@@ -50,7 +50,9 @@ void PlayEffect(Client& client, int number) {
 
 void PlaySeatClip(Client& client, int view, std::string_view suffix) {
     if (!client.sound.SoundOn || view < 0 || view >= kViewCount) return;
-    PlayMainAtFullVolume(client, VoicePrefix(client, view) + std::string(suffix), false);
+    const std::string prefix = VoicePrefix(client, view);
+    if (prefix.empty()) return;  // a voice we cannot name plays nothing
+    PlayMainAtFullVolume(client, prefix + std::string(suffix), false);
 }
 
 void PlayTileClip(Client& client, int view, TileCode tile) {
@@ -60,7 +62,9 @@ void PlayTileClip(Client& client, int view, TileCode tile) {
 void PlayPhraseClip(Client& client, int view, int list, int index) {
     if (!client.sound.SoundOn || view < 0 || view >= kViewCount) return;
     if (list != 1 && list != 2) return;
-    PlayVoice(client, VoicePrefix(client, view) + PhraseClip(list, index), view);
+    const std::string prefix = VoicePrefix(client, view);
+    if (prefix.empty()) return;
+    PlayVoice(client, prefix + PhraseClip(list, index), view);
 }
 
 }  // namespace tarvex

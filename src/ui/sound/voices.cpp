@@ -40,6 +40,18 @@ std::size_t Draw(Client& client, std::array<bool, N>& taken, std::size_t size) {
     return r;
 }
 
+// A voice part is a short run of digits and Latin letters (the sets we ship are "27", "10"...).
+// The server's own parts for an unknown sex byte go into a file name: a slash, a dot, a percent
+// sign or anything else would name a file outside the voice folder, so such a voice is silent.
+bool ValidVoicePart(const std::string& part) {
+    if (part.size() > 8) return false;
+    for (const char c : part) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9')) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string BuildVoiceDirectory(const std::string& programDirectory) {
@@ -53,6 +65,7 @@ std::string MusicFile(const std::string& programDirectory, const std::string& na
 std::string VoicePrefix(const Client& client, int view) {
     if (view < 0 || view >= kViewCount) return {};
     const SeatProfile& p = client.profiles[static_cast<std::size_t>(view)];
+    if (!ValidVoicePart(p.VoicePart1) || !ValidVoicePart(p.VoicePart2)) return {};
     return client.sound.VoiceDirectory + "v" + p.VoicePart1 + p.VoicePart2 + std::to_string(p.Sex) +
            std::to_string(p.VoiceNumber);
 }

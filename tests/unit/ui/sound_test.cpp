@@ -2,6 +2,10 @@
 // fake output.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/state_snapshot.hpp"
 #include "fakes.hpp"
 #include "hand/button_bar.hpp"
@@ -209,6 +213,34 @@ TEST(Voices, AnotherSexByteKeepsTheFramesVoiceParts) {
     EXPECT_EQ(c.profiles[0].VoicePart2, "10");
     EXPECT_EQ(c.profiles[2].VoicePart2, "20");
     EXPECT_EQ(c.profiles[3].VoicePart2, "30");
+}
+
+// The parts of an unknown sex byte come from the server and go into a file name: only digits
+// and letters make a voice; a path, a format sign or a space plays no sound at all.
+TEST(Voices, AServersVoicePartsThatAreNoVoiceNamePlayNothing) {
+    const std::vector<std::pair<std::string, std::string>> hostile{
+        {"v%s%n", "10"}, {"27", "../../x"}, {"27", "a/b"},
+        {"..", "10"},    {"2 7", "10"},     {"27", "123456789"}};
+    for (const auto& [part1, part2] : hostile) {
+        Started s;
+        SeatProfile& p = s.c().profiles[1];
+        p.Sex = 7;
+        p.VoicePart1 = part1;
+        p.VoicePart2 = part2;
+        p.VoiceNumber = 3;
+        PlayTileClip(s.c(), 1, 0x47);
+        PlayPhraseClip(s.c(), 1, 1, 2);
+        EXPECT_EQ(VoicePrefix(s.c(), 1), "") << part1 << "|" << part2;
+        EXPECT_TRUE(s.h.sound.played.empty()) << part1 << "|" << part2;
+    }
+    Started s;
+    SeatProfile& p = s.c().profiles[1];
+    p.Sex = 7;
+    p.VoicePart1 = "31";
+    p.VoicePart2 = "a5";
+    p.VoiceNumber = 3;
+    PlayTileClip(s.c(), 1, 0x47);
+    EXPECT_EQ(s.h.sound.played, (Played{"main v31a57387.wav"}));
 }
 
 TEST(Voices, TheDialectGivesEveryManBackHisAssignedVoice) {
