@@ -99,13 +99,14 @@ int CheckJournal(const tarvex::ReplayOptions& options, const std::string& progra
         std::printf(", first after frame %llu; last: %s",
                     static_cast<unsigned long long>(r.firstDesyncFrame), r.lastProblem.c_str());
     std::printf("\n");
-    // An empty file is a journal killed before its first write: nothing to replay, nothing wrong.
-    if ((!j.marked && !bytes.empty()) || j.Damaged()) {
-        std::printf("the journal is damaged: %s\n", j.marked ? j.stop.c_str() : "not a journal");
-        return 2;
-    }
+    // An empty file, or one cut inside its opening mark, is a journal killed before its first
+    // write was whole: nothing to replay, nothing wrong.
+    if (j.Damaged()) std::printf("the journal is damaged: %s\n", j.stop.c_str());
+    if (!r.headerProblem.empty())
+        std::printf("the journal is damaged: %s\n", r.headerProblem.c_str());
     if (r.endedEarly) std::printf("the table ended before the journal did\n");
-    return r.desyncs > 0 || r.endedEarly ? 1 : 0;
+    if (r.stalled) std::printf("the table stopped taking the journal's records\n");
+    return ReplayCheckExitCode(r);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/events.hpp"
 #include "app/start_up.hpp"
@@ -57,6 +59,13 @@ int HandImageOf(const Client& client, int tile) {
 
 }  // namespace
 
+bool ValidReplayUser(std::string_view user) {
+    // The command line's fields end at "$"; control characters and spaces are no login name.
+    if (user.empty() || user.size() > 16) return false;
+    return std::all_of(user.begin(), user.end(),
+                       [](char c) { return c > ' ' && c < 0x7F && c != '$'; });
+}
+
 void ReplaySocket::Connect(const std::string&, std::uint16_t) {
     connected_ = true;
     lost_ = false;
@@ -77,17 +86,31 @@ void ReplaySocket::Send(std::span<const std::uint8_t> bytes) {
 
 ReplayDriver::ReplayDriver(Client& client, ReplaySocket& socket, const JournalContents& journal)
     : client_(client), socket_(socket) {
+    bool headerSeen = false;
+    // The records' times as pauses from the first, each at most kLongestReplayGap and never
+    // backwards, so that a replay lasts at most that much per record whatever the times say.
+    constexpr auto kLongestGapMicros = static_cast<std::uint64_t>(kLongestReplayGap * 1e6);
+    std::optional<std::uint64_t> lastMicros;
+    double at = 0;
     for (const JournalRecord& record : journal.records) {
         if (record.kind == JournalKind::Header) {
-            if (user_.empty()) {
+            if (!headerSeen) {
+                headerSeen = true;
                 user_ = JournalHeaderField(record, "user");
                 observer_ = JournalHeaderField(record, "observer") == "1";
                 const std::string server = JournalHeaderField(record, "server");
                 host_ = server.substr(0, server.rfind(':'));
+                if (!user_.empty() && !ValidReplayUser(user_))
+                    headerProblem_ = "the header's user name is not a login name";
             }
             continue;
         }
-        Entry entry{record.kind, static_cast<double>(record.micros) / 1e6};
+        if (lastMicros) {
+            const std::uint64_t gap = record.micros > *lastMicros ? record.micros - *lastMicros : 0;
+            at += static_cast<double>(std::min(gap, kLongestGapMicros)) / 1e6;
+        }
+        lastMicros = record.micros;
+        Entry entry{record.kind, at};
         const bool frame = record.kind == JournalKind::Received || record.kind == JournalKind::Sent;
         if (frame && record.payload.size() != kFrameSize) continue;
         if (frame) std::copy(record.payload.begin(), record.payload.end(), entry.frame.begin());
@@ -100,10 +123,14 @@ ReplayDriver::ReplayDriver(Client& client, ReplaySocket& socket, const JournalCo
         return e.kind == JournalKind::Received || e.kind == JournalKind::Sent;
     });
     if (first != records_.end() && first->kind == JournalKind::Received) offset_ = -first->at;
+    // Without any frame there is nothing to wait for: the markers play from the start.
+    if (first == records_.end()) offset_ = 0;
 }
 
 std::string ReplayDriver::CommandLine() const {
-    const std::string user = user_.empty() ? "replay" : user_;
+    // A header without a user seats the replay as "replay"; one with a user no lobby would pass
+    // never reaches the command line (HeaderProblem says so, and the replay does not start).
+    const std::string user = user_.empty() || !headerProblem_.empty() ? "replay" : user_;
     // The same fields the lobby gives, without a key or a proxy; an observer's line adds an
     // unclosed 14th field.
     // The recorded host names the operator in the welcome line; nothing connects to it.
@@ -297,6 +324,13 @@ ReplayCounts ReplayDriver::Counts() const {
     return counts;
 }
 
+int ReplayCheckExitCode(const ReplayCheckReport& report) {
+    // A file cut inside its opening mark is a journal killed during its first write, as the
+    // reader says ("truncated"): nothing to replay, nothing wrong, like an empty one.
+    if (report.journal.Damaged() || !report.headerProblem.empty()) return 2;
+    return report.desyncs > 0 || report.endedEarly || report.stalled ? 1 : 0;
+}
+
 ReplayCheckReport RunReplayCheck(std::span<const std::uint8_t> bytes, const std::set<int>& pictures,
                                  const std::string& programDirectory,
                                  const std::string& scratchDirectory,
@@ -327,14 +361,30 @@ ReplayCheckReport RunReplayCheck(std::span<const std::uint8_t> bytes, const std:
     ReplayDriver driver(*client, socket, report.journal);
     clock.SetSource([&driver] { return driver.NextDue(); },
                     [&driver](double now) { driver.RunDue(now); });
-    if (StartUp(*client, driver.CommandLine())) {
+    report.headerProblem = driver.HeaderProblem();
+    if (report.headerProblem.empty() && StartUp(*client, driver.CommandLine())) {
         // Until every record has been played and the ring has been emptied, then a little more
-        // for the frames' own pauses.
+        // for the frames' own pauses. A replay that plays no record and takes no frame for
+        // kReplayStallSeconds (a record the table will never take) ends there.
+        constexpr double kStep = 0.5;
         double idle = 0;
+        double still = 0;
+        auto progress = std::make_pair(driver.Played(), client->frames.parsedFrames);
         while (!client->terminated && idle < kSettleSeconds) {
-            clock.RunFor(0.5);
+            clock.RunFor(kStep);
             const bool busy = !driver.Finished() || FrameAvailable(*client);
-            idle = busy ? 0 : idle + 0.5;
+            idle = busy ? 0 : idle + kStep;
+            const auto now = std::make_pair(driver.Played(), client->frames.parsedFrames);
+            still = now != progress ? 0 : still + kStep;
+            progress = now;
+            if (busy && still >= kReplayStallSeconds) {
+                report.stalled = true;
+                if (log)
+                    log("replay: no record could be played for " +
+                        std::to_string(static_cast<int>(kReplayStallSeconds)) +
+                        " s; stopped at record " + std::to_string(driver.Played()));
+                break;
+            }
         }
     }
     report.endedEarly = client->terminated && !driver.Finished();

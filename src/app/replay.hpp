@@ -109,6 +109,11 @@ class ReplayDriver {
 
     // The lobby's line for the seat the journal was recorded at (no key, no proxy).
     std::string CommandLine() const;
+    // Why the journal's header cannot seat a replay (a user name no lobby would pass); empty
+    // when it can.
+    const std::string& HeaderProblem() const { return headerProblem_; }
+    // Records played so far: a replay that stops moving on is seen by this standing still.
+    std::size_t Played() const { return next_; }
     // Replay-clock time of the next record that can be played now; infinity when none can.
     double NextDue() const;
     // Plays every record due at `now`.
@@ -143,6 +148,7 @@ class ReplayDriver {
     static constexpr double kLead = 0.002;
     Client& client_;
     ReplaySocket& socket_;
+    std::string headerProblem_;
     std::string user_;
     std::string host_;
     bool observer_ = false;
@@ -166,7 +172,25 @@ struct ReplayCheckReport {
     std::uint64_t hands = 0;
     bool endedEarly = false;  // the table ended before the journal did
     double replaySeconds = 0;
+    // Why the replay could not be played at all (the header), or gave up on a journal whose
+    // records the table stopped taking; empty otherwise.
+    std::string headerProblem;
+    bool stalled = false;
 };
+
+// A pause between two records longer than this is replayed as this long: nothing the table does
+// waits longer, and a journal's times (a damaged or crafted one) cannot hold a replay for days.
+inline constexpr double kLongestReplayGap = 60.0;
+// A replay in which no record could be played for this long has stopped for good.
+inline constexpr double kReplayStallSeconds = 2 * kLongestReplayGap;
+
+// The login name a journal's header may carry into a replay's command line: what a lobby
+// passes, 1 to 16 printable ASCII characters without the field separator "$".
+bool ValidReplayUser(std::string_view user);
+
+// The exit code of `--check`: 2 for a damaged journal (or one that cannot be replayed), 1 for a
+// desync or a table that ended or stopped before the journal did, else 0.
+int ReplayCheckExitCode(const ReplayCheckReport& report);
 
 // Replays the journal headless on a virtual clock, as fast as possible.
 ReplayCheckReport RunReplayCheck(std::span<const std::uint8_t> bytes, const std::set<int>& pictures,

@@ -37,7 +37,7 @@ bool Begin(Client& client) {
     j.records = 0;
     j.bytesWritten = 0;
     j.buffer.clear();
-    j.buffer.reserve(kJournalBufferLimit + 512);
+    j.buffer.reserve(1024);
     for (const char c : kJournalMark) j.buffer.push_back(static_cast<std::uint8_t>(c));
     const std::string header = HeaderText(client);
     AppendJournalRecord(
@@ -59,7 +59,7 @@ void JournalRecordEvent(Client& client, JournalKind kind, std::span<const std::u
     JournalState& j = client.journal;
     AppendJournalRecord(j.buffer, kind, NowMicros(client), payload);
     ++j.records;
-    if (j.buffer.size() >= kJournalBufferLimit) FlushJournal(client, false);
+    FlushJournal(client, false);
 }
 
 void FlushJournal(Client& client, bool sync) {

@@ -1,8 +1,9 @@
 #pragma once
 // The journal of the current match: every frame received and sent, with its time and direction,
-// appended through a buffer to the JournalFiles port. The buffer goes to the file at every hand
-// end (and is synced to the disk there), whenever it fills, and before the program ends, so a
-// crash loses at most the frames of the hand being played.
+// handed to the JournalFiles port as it is made, one write per record (a few a second), so that
+// a kill or a crash leaves in the file every record up to its last moment; the hand that crashed
+// is the one worth replaying. The file is synced to the disk at every hand end and before the
+// program ends, so a power cut loses at most the hand being played.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,21 +16,17 @@ namespace tarvex {
 struct Client;
 
 struct JournalState {
-    bool open = false;    // a file of this match has been begun
-    bool failed = false;  // the port refused: nothing more is journaled this match
-    std::vector<std::uint8_t> buffer;
-    std::uint64_t records = 0;       // records of this match
-    std::uint64_t bytesWritten = 0;  // bytes handed to the port this match
+    bool open = false;                 // a file of this match has been begun
+    bool failed = false;               // the port refused: nothing more is journaled this match
+    std::vector<std::uint8_t> buffer;  // the record being written; empty between records
+    std::uint64_t records = 0;         // records of this match
+    std::uint64_t bytesWritten = 0;    // bytes handed to the port this match
 };
 
-// Beyond this the buffer goes to the file at once: a long hand costs one write more, never a
-// large buffer.
-inline constexpr std::size_t kJournalBufferLimit = 64 * 1024;
-
-// Appends one record (a frame's 272 bytes, or nothing for a marker). Begins the match's file
-// with its header first when none is open. Does nothing without the port.
+// Writes one record (a frame's 272 bytes, or nothing for a marker) to the file. Begins the
+// match's file with its header first when none is open. Does nothing without the port.
 void JournalRecordEvent(Client& client, JournalKind kind, std::span<const std::uint8_t> payload);
-// The buffer to the file; with `sync` also to the disk.
+// What is not yet in the file goes there; with `sync` the file also goes to the disk.
 void FlushJournal(Client& client, bool sync);
 // A hand was settled or drawn: marks it, writes and syncs.
 void JournalHandEnd(Client& client);

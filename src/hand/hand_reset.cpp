@@ -64,6 +64,7 @@ void ResetHandState(Client& client) {
     client.turn.NextWallTiles.fill(0);
     client.turn.NextWallImages.fill(0);
     client.turn.NextWallCount = 0;
+    client.turn.restore.awaitingSeats = false;
     StartHandResults(r);
     client.hand.HandInProgress = kClear;
 }

@@ -112,6 +112,8 @@ void HandleRestoreHeader(Client& client, const FrameHeader& header) {
     }
     ShowDealerMarks(client, header.seat);
     client.restoredHeader = RestoredHandHeader{header.seat, header.value[0], header.value[1]};
+    client.turn.restore.RestoreCount = 0;  // a restore cut short before starts afresh
+    client.turn.restore.awaitingSeats = true;
     client.table.WildTile = header.value[2];
     client.table.IndicatorTile = header.value[3];
 }

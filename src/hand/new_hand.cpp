@@ -5,9 +5,12 @@
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
 #include "hand/offer.hpp"
+#include "hand/restart_countdown.hpp"
 #include "hand/start_animations.hpp"
+#include "hand/table_elements.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/seat_display.hpp"
+#include "ui/button_pictures.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/wall_counter.hpp"
 
@@ -27,7 +30,20 @@ void HandleNewHand(Client& client, const FrameHeader& header) {
     // and take the player's clicks: the deal puts them away (the buttons bring them back).
     HideRecordWindows(client);
     client.buttons.readyOwed = false;
-    if (client.table.ObserverMode) PrepareNextHand(client, false);
+    // A deal must find a table prepared for it. An observer's is prepared here; a player's was
+    // prepared by Start, the restart countdown or the others' ready marks, unless the server
+    // dealt on before any of those (it may, right after the result). The deal then does what
+    // the ready path would have done, once: prepares the table and ends the countdown, whose
+    // ready frame would now come in the middle of a dealt hand.
+    if (client.table.ObserverMode) {
+        PrepareNextHand(client, false);
+    } else if (!client.hand.TableResetDone) {
+        PrepareNextHand(client, false);
+        StopRestartCountdown(client);
+        client.buttons.StartLocked = kSet;
+        TableElement(client.scene.table, names::kAnNiu, kStartButton).picture =
+            StartButtonContinuePicture(client);
+    }
     StartDiscardBlink(client);
     hand.handStartedThisMatch = true;
     hand.handDealtThisRun = true;

@@ -447,6 +447,7 @@ ClaimWord ClaimWordOf(int type, TileCode tile, TileCode wildTile) {
 }
 
 void HandleClaimFrame(Client& client, const FrameHeader& header) {
+    if (client.turn.restore.awaitingSeats) return;  // the restore shows the meld
     const std::array<TileCode, 3> tiles{header.value[1], header.value[2], header.value[3]};
     const std::uint8_t seat = header.seat & 0x0F;
     const int type = header.value[0] & 0xFF;

@@ -51,6 +51,8 @@ FrameHeader LocalFrame(const Client& client, int command, std::int16_t v0, std::
 }  // namespace
 
 void HandleDiscard(Client& client, const FrameHeader& header) {
+    // Half a restored table has no hand to discard from; the restore shows the discard.
+    if (client.turn.restore.awaitingSeats) return;
     PlayEffect(client, effect::kDiscard);
     if (client.table.ObserverMode) {
         ObserverDiscard(client, header);

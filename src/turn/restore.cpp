@@ -203,6 +203,7 @@ void LayRestoredTable(Client& client) {
     TableState& t = client.table;
     RestoreState& restore = client.turn.restore;
     restore.RestoreCount = 0;
+    restore.awaitingSeats = false;
     restore.ImagesUsed = 0;
     // The face-down kong tiles of the hand before the drop name images the restore gives out
     // afresh; the restored kongs lie face up.

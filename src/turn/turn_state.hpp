@@ -21,8 +21,11 @@ struct RestoredSeat {
 // The restore of a hand in progress (commands 41 and 40) while its four frames arrive.
 struct RestoreState {
     std::int16_t RestoreCount = 0;  // command-40 frames of this restore so far (0..4)
-    std::int16_t FrontDrawn = 0;    // the largest V1: tiles drawn from the wall front
-    std::int16_t BackDrawn = 0;     // the smallest V3: tiles drawn from the back end
+    // From the restore's header to its fourth seat: live discards and claims that come in
+    // between belong to a table not yet laid, which the restore will show as it stands.
+    bool awaitingSeats = false;
+    std::int16_t FrontDrawn = 0;  // the largest V1: tiles drawn from the wall front
+    std::int16_t BackDrawn = 0;   // the smallest V3: tiles drawn from the back end
     std::array<std::int16_t, kViewCount> DiscardCounts{};
     std::int16_t ImagesUsed = 0;  // images the restore has given to tiles
     std::array<RestoredSeat, kViewCount> seats;

@@ -4,12 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/frame_journal.hpp"
 #include "fakes.hpp"
 #include "hand/clear_table.hpp"
 #include "net/dispatch.hpp"
 #include "net/frame_codec.hpp"
+#ifdef TARVEX_BENCH_POSIX
+#include "platform/posix/posix_journal_files.hpp"
+#endif
 #include "turn/mirror_audit.hpp"
 #include "ui/picture_tables.hpp"
 
@@ -44,6 +52,31 @@ void BM_JournalFrame(benchmark::State& state) {
         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_JournalFrame);
+
+#ifdef TARVEX_BENCH_POSIX
+// The same with the real files: one write(2) per record into a journal in /tmp, the cost a frame
+// pays for reaching the file at once (a kill keeps it), page cache only, no sync.
+void BM_JournalFrameToFile(benchmark::State& state) {
+    char folder[] = "/tmp/tarvex-bench-journal-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no folder in /tmp");
+        return;
+    }
+    {
+        testing::Harness h;
+        posix::PosixJournalFiles files(folder, 1);
+        h.c().ports.journal = &files;
+        Frame frame = testing::ServerFrame(5, 4, {0, 0, 0, 0x21});
+        for (auto _ : state) JournalRecordEvent(h.c(), JournalKind::Received, frame);
+        state.SetItemsProcessed(state.iterations());
+        const std::string path = files.CurrentPath();
+        EndJournal(h.c());
+        std::remove(path.c_str());
+    }
+    rmdir(folder);
+}
+BENCHMARK(BM_JournalFrameToFile);
+#endif
 
 void Feed(Client& c, int command, std::uint8_t seat, std::array<std::int16_t, 4> values = {}) {
     const Frame f = testing::ServerFrame(command, seat, values);

@@ -4,13 +4,16 @@ to where it ends; a journal with one byte flipped in a record is refused by its 
 replayed as garbage; a journal cut inside a record replays up to the cut; and the replay window
 shows the recorded table, wall counter included, without a server."""
 import glob
+import json
 import os
 import random
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import time
+import zlib
 
 from tarvex_e2e import BIN, check, main
 import table_play as tp
@@ -143,5 +146,115 @@ def window(run):
     print("ok: replay window at %s" % snap["elements"]["ShengPai"][0]["text"])
 
 
+def read_records(path):
+    """A journal's whole records as (kind, micros, payload)."""
+    data = open(path, "rb").read()
+    at, records = 8, []
+    while at + 4 <= len(data):
+        n = struct.unpack_from("<H", data, at)[0]
+        if at + 8 + n > len(data):
+            break
+        body = data[at + 4:at + 4 + n]
+        records.append((body[0], struct.unpack_from("<Q", body, 1)[0], body[9:]))
+        at += 8 + n
+    return records
+
+
+def write_journal(path, records):
+    out = [b"TVXJRN1\n"]
+    for kind, micros, payload in records:
+        body = bytes([kind]) + struct.pack("<Q", micros) + payload
+        out.append(struct.pack("<HH", len(body), len(body) ^ 0xFFFF) + body + struct.pack("<I", zlib.crc32(body)))
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
+
+
+def hostile(run):
+    """Journals no client writes, each of which once held --check at 100 % CPU for good or gave
+    the wrong answer: the check ends for every one, in a time that grows with the journal's size
+    and not with the times it names, with the exit code the README promises."""
+    import random
+    source = read_records(os.path.join(JOURNALS, "kongs_and_wins.tvj"))
+    header = source[0]
+    rng = random.Random(7)
+    half = len(source) // 2
+    noise = [header]
+    for _ in range(20000):
+        noise.append((rng.choice([1, 1, 1, 2, 3]), rng.randrange(2 ** 64), bytes(rng.randrange(256) for _ in range(272))))
+    user = "format=1\nuser=%s\nobserver=0\nserver=127.0.0.1:5000\n"
+    cases = [
+        # (name, records or raw bytes, the exit codes it may end with)
+        ("markers only", [header, (3, 5, b""), (4, 6, b""), (3, 7, b"")], {0}),
+        ("a time of 2^64-1", source[:half] + [(source[half][0], 2 ** 64 - 1, source[half][2])] + source[half + 1:], {0, 1}),
+        ("a gap of 10^12 s", source[:half] + [(k, t + 10 ** 18, p) for k, t, p in source[half:]], {0, 1}),
+        ("20,000 frames of noise", noise, {0, 1}),
+        ("a user with $", [(0, 0, (user % "bob$k3y").encode())] + source[1:], {2}),
+        ("a user with a space", [(0, 0, (user % "bob k").encode())] + source[1:], {2}),
+        ("cut inside the mark", b"TVXJR", {0}),
+    ]
+    for name, records, codes in cases:
+        path = os.path.join(run.dir, "hostile.tvj")
+        if isinstance(records, bytes):
+            with open(path, "wb") as f:
+                f.write(records)
+        else:
+            write_journal(path, records)
+        started = time.time()
+        code, out = replay_check(path)
+        took = time.time() - started
+        size = os.path.getsize(path)
+        check(code in codes, "%s: exit %d, not %s:\n%s" % (name, code, sorted(codes), out[-1500:]))
+        # A generous bound for a sanitizer build on a busy machine: 5 s and 5 s per MB.
+        check(took < 5 + 5 * size / 1e6, "%s: %.1f s for %d bytes" % (name, took, size))
+        if name == "cut inside the mark":
+            check("truncated" in out and "damaged" not in out, "%s: %s" % (name, out))
+        print("ok: %s: exit %d in %.2f s (%d bytes)" % (name, code, took, size))
+
+
+def window_speeds(run):
+    """Every committed journal in the replay window at 1x (its last hand, skipped to), 8x and 64x
+    (the whole match): the table takes every recorded frame and is still there at the end, with
+    a clean mirror audit. At 8x and above the deals once came before the table was ready for
+    them and ended the window."""
+    journals = sorted(glob.glob(os.path.join(JOURNALS, "*.tvj")))
+    for speed in ("1", "8", "64"):
+        live = []
+        for path in journals:
+            name = os.path.basename(path)
+            hands = sum(1 for k, _, p in read_records(path) if k == 1 and len(p) == 272 and p[3] == 4)
+            args = ["--speed", speed] + (["--hand", str(hands)] if speed == "1" else [])
+            env = run.env()
+            env.pop("TARVEX_WINDOW_BUS", None)
+            env["TARVEX_STATE_DUMP"] = os.path.join(run.dir, "%s-%s.json" % (name, speed))
+            log = open(os.path.join(run.dir, "%s-%s.log" % (name, speed)), "w")
+            proc = subprocess.Popen([os.path.join(BIN, "tarvex-table"), "--replay", path] + args,
+                                    env=env, stdout=log, stderr=subprocess.STDOUT)
+            run.procs.append(proc)
+            live.append((name, proc, env["TARVEX_STATE_DUMP"], log.name))
+        for name, proc, state, log in live:
+            deadline = time.time() + 240
+            done = None
+            while time.time() < deadline and proc.poll() is None:
+                try:
+                    with open(state, encoding="utf-8") as f:
+                        snap = json.load(f)
+                    m = re.search(r"帧 (\d+)/(\d+)", snap["elements"]["Lcaption"][0]["text"])
+                    if m and m.group(1) == m.group(2):
+                        done = snap
+                        break
+                except (OSError, ValueError, KeyError, IndexError):
+                    pass
+                time.sleep(0.2)
+            time.sleep(1.0)  # the last frames' pauses
+            check(proc.poll() is None, "%s at x%s: the window ended (%s):\n%s"
+                  % (name, speed, proc.returncode, open(log).read()[-1500:]))
+            check(done is not None, "%s at x%s: not every frame was played" % (name, speed))
+            check(done["audit"]["Desyncs"] == 0, "%s at x%s: %s" % (name, speed, done["audit"]))
+            proc.kill()
+            proc.wait()
+            print("ok: %s at x%s, %s" % (name, speed, done["elements"]["Lcaption"][0]["text"]))
+
+
 if __name__ == "__main__":
-    main({"kill": kill, "damaged": damaged, "window": window})
+    main({"kill": kill, "damaged": damaged, "window": window, "hostile": hostile,
+          "window_speeds": window_speeds})

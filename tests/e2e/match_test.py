@@ -96,5 +96,43 @@ def eight_hands(run):
     check(last[2] < first[2] * 1.5 + 20, "resident memory grew from %.0f to %.0f MB" % (first[2], last[2]))
 
 
+def deal_at_once(run):
+    """A server that deals the next hand right after the result, before the client's ready frame,
+    at the speed the frames really come (no relay between): the client stays at the table, each
+    hand settles and is recorded, the mirror audit stays clean, and no ready frame goes out in the
+    middle of a hand the server has already dealt."""
+    hands = 2
+    sim = tp.Tablesim(run, "--robot-wait", "0", "--robot-think", "30", "--turn-seconds", "1",
+                      "--deal-at-once", "--seed", "5")
+    lobby = run.lobby("--host", "127.0.0.1", "--port", str(sim.port), "--user", "alice",
+                      client=tp.private_client(run))
+    snap = run.wait_state(lambda s: s["hand"]["HandNumber"] > hands, "hand %d dealt" % (hands + 1),
+                          timeout=400)
+    check(lobby.proc.poll() is None, "the lobby ended")
+    check(tp.client_pid(run) is not None, "the client ended:\n%s" % "\n".join(lobby.errors[-20:]))
+    check(snap["audit"]["Desyncs"] == 0, "the mirror audit found a desync: %s" % snap["audit"])
+    records = read_records(os.path.join(run.dir, "hall", "info.kv"))
+    check(sorted(records)[:hands] == list(range(1, hands + 1)), "record sections %r" % sorted(records))
+    # Alice's session (the one player; robots have no session), in order: no ready frame of hers
+    # fell between a deal and that hand's result.
+    to_alice = re.compile(r"^\S+ > s\d+ ")
+    from_alice = re.compile(r"^\S+ < s\d+ ")
+    deals = readies_in_hand = 0
+    in_hand = False
+    with open(sim.trace, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if to_alice.match(line) and " cmd=4 " in line:
+                deals += 1
+                in_hand = True
+            elif to_alice.match(line) and " cmd=9 " in line:
+                in_hand = False
+            elif from_alice.match(line) and " cmd=16 " in line and in_hand:
+                readies_in_hand += 1
+    check(deals > hands, "%d deals in the trace" % deals)
+    check(readies_in_hand == 0, "%d ready frames sent during a dealt hand" % readies_in_hand)
+    print("ok: %d hands dealt at once after the result, %d recorded, audit %s"
+          % (snap["hand"]["HandNumber"], len(records), snap["audit"]))
+
+
 if __name__ == "__main__":
-    main({"eight_hands": eight_hands})
+    main({"eight_hands": eight_hands, "deal_at_once": deal_at_once})

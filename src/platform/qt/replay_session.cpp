@@ -245,6 +245,12 @@ int RunReplayWindow(const ReplayOptions& options) {
     clock.Attach(client.get());
 
     ReplayDriver driver(*client, socket, journal);
+    if (!driver.HeaderProblem().empty()) {
+        std::fprintf(stderr, "tarvex: the journal is damaged: %s\n",
+                     driver.HeaderProblem().c_str());
+        rmdir(scratch.c_str());
+        return 2;
+    }
     clock.SetSource([&driver] { return driver.NextDue(); },
                     [&driver](double now) { driver.RunDue(now); });
 

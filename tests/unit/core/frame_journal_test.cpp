@@ -70,11 +70,12 @@ class Journal : public ::testing::Test {
     MemoryJournal journal;
 };
 
-TEST_F(Journal, TheMatchIsKeptInOrderAndWrittenOnlyWhenTheHandEnds) {
+TEST_F(Journal, TheMatchIsKeptInOrderEachRecordInTheFileAsItIsMade) {
     h.timers.RunFor(5.2);  // a keep-alive goes out
     Chat(3);
     ASSERT_EQ(journal.files.size(), 1u);
-    EXPECT_EQ(Read().records.size(), 1u) << "the header at once, frames only at the hand end";
+    EXPECT_EQ(Read().records.size(), 7u) << "a kill now would keep every record so far";
+    EXPECT_TRUE(journal.synced.empty()) << "only a hand end syncs";
 
     ShowDrawnHand(h.c());
     ASSERT_EQ(journal.synced.size(), 1u);
@@ -103,9 +104,9 @@ TEST_F(Journal, TheMatchIsKeptInOrderAndWrittenOnlyWhenTheHandEnds) {
     for (std::size_t i = kLoginKeyOffset; i < kEchoOffset; ++i) ASSERT_EQ(login[i], 0) << i;
 }
 
-TEST_F(Journal, AFatalEndWritesWhatTheBufferHeld) {
+TEST_F(Journal, AFatalEndFindsTheRecordsInTheFileAndClosesIt) {
     Chat(2);
-    EXPECT_EQ(Read().records.size(), 1u);
+    EXPECT_EQ(Read().records.size(), 5u);
     FailFatally(h.c(), "a test");
     const JournalContents j = Read();
     ASSERT_EQ(j.records.size(), 5u) << "header, login, reply and two chat frames";
@@ -113,14 +114,20 @@ TEST_F(Journal, AFatalEndWritesWhatTheBufferHeld) {
     EXPECT_EQ(journal.ended, 1);
 }
 
-TEST_F(Journal, AFullBufferIsWrittenInWholeRecords) {
-    Chat(400);  // about 115 KiB of records
-    ASSERT_GE(journal.appends, 1);
+TEST_F(Journal, EachRecordIsOneWriteOfAWholeRecord) {
+    const int before = journal.appends;
+    const std::uint64_t records = h.c().journal.records;
+    const std::size_t size = journal.files[0].size();
+    Chat(400);  // about 115 KiB of records, the keep-alives sent meanwhile among them
+    const auto made = static_cast<int>(h.c().journal.records - records);
+    EXPECT_GE(made, 400);
+    EXPECT_EQ(journal.appends - before, made) << "one write per record, no more";
+    EXPECT_EQ(journal.files[0].size() - size,
+              static_cast<std::size_t>(made) * (kJournalRecordOverhead + kFrameSize));
     EXPECT_TRUE(journal.synced.empty()) << "only a hand end syncs";
     const JournalContents j = Read();
     EXPECT_TRUE(j.stop.empty()) << "each write ends on a record's end";
-    EXPECT_GE(j.goodBytes, kJournalBufferLimit);
-    EXPECT_LT(h.c().journal.buffer.size(), kJournalBufferLimit);
+    EXPECT_TRUE(h.c().journal.buffer.empty());
 }
 
 TEST_F(Journal, LeavingTheTableEndsTheMatchAndTheNextBeginsAnotherFile) {

@@ -144,5 +144,37 @@ TEST(TablePreparation, StartSendsOurReadyAtOnceWhenTheOthersWereReadyFirst) {
     }
 }
 
+// A server may deal the next hand right after the result, before our ready frame. The deal then
+// finds the table unprepared: it prepares it itself, once (the last hand's records would
+// otherwise overflow at the deal), and ends the countdown, whose ready frame would come in the
+// middle of the dealt hand. Start stays locked until the hand's own result.
+TEST(TablePreparation, ADealBeforeOurReadyPreparesTheTableOnceAndOwesNoReady) {
+    Table t;
+    Client& c = t.h.c();
+    for (int hand = 1; hand <= 2; ++hand) {
+        t.EndHand();
+        ASSERT_EQ(c.hand.TableResetDone, kClear);
+        // What the last hand left in the records.
+        c.table.Players[1].HandCount = 13;
+        c.table.Players[1].HandStart = 7;
+        t.h.Deliver(testing::ServerFrame(cmd::kNewHand, testing::SeatBitOfView(0), {1, 2, 3, 4}));
+        EXPECT_EQ(c.hand.TableResetDone, kSet) << "hand " << hand << ": the deal prepared nothing";
+        EXPECT_EQ(c.hand.HandInProgress, kSet);
+        EXPECT_EQ(c.hand.HandNumber, hand);
+        for (const PlayerRecord& r : c.table.Players) {
+            EXPECT_EQ(r.HandCount, 0);
+            EXPECT_EQ(r.HandStart, 4);
+        }
+        EXPECT_EQ(c.table.Players[0].IsDealer, kSet) << "the dealer is marked after the reset";
+        // The wall now shows the marker's image; nothing may prepare the table again.
+        ASSERT_TRUE(t.Marker().visible);
+        t.Run(Step::CountdownRunsOut);
+        t.Run(Step::Start);
+        EXPECT_EQ(t.preparations, 0) << "hand " << hand << ": prepared again during the hand";
+        EXPECT_EQ(t.h.ReadyFramesSent(), 0) << "hand " << hand << ": a ready frame in a dealt hand";
+        t.Marker().visible = true;
+    }
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -217,6 +217,42 @@ TEST_F(Restore, AClaimOfTheDiscardWaitingAtTheRestoreTakesItFromItsRow) {
     EXPECT_EQ(c().turn.restore.DiscardImages[1].size(), 1u);
 }
 
+// Live play that reaches a client between the restore's header and its fourth seat (the
+// server's table goes on while it restores ours) belongs to a table not yet laid: the discards
+// and claims are let go, the table is then built from the restore as it stands, and later play
+// acts on it. For an observer and for a reconnecting player alike.
+TEST_F(Restore, DiscardsAndClaimsBeforeTheFourthSeatAreLetGo) {
+    const std::vector<SeatFrame> seats{
+        SeatFrame{
+            0,
+            59,
+            0,
+            0,
+            {},
+            Tiles{0x11, 0x12, 0x13, 0x14, 0x16, 0x17, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27}},
+        SeatFrame{1, 59, 0, 3, {}, Tiles(13, 0)}, SeatFrame{2, 59, 0, 2, {}, Tiles(13, 0)},
+        SeatFrame{3, 59, 0, 0, {}, Tiles(14, 0)}};
+    for (const bool observer : {true, false}) {
+        c().table.ObserverMode = observer ? kSet : kClear;
+        Header();
+        Seat(seats[0]);
+        FeedSeat(cmd::kDiscard, kSeatOfView[3], {0, 0, 0, 0x4000 | 0x35});
+        FeedSeat(cmd::kClaim, kSeatOfView[2], {claim::kPung, 0x35, 0x35, 0x35});
+        Seat(seats[1]);
+        FeedSeat(cmd::kClaim, kSeatOfView[1], {claim::kExposedKong, 0x37, 0x37, 0x37});
+        FeedSeat(cmd::kDiscard, kSeatOfView[1], {0, 0, 0, 0x4000 | 0x19});
+        Seat(seats[2]);
+        Seat(seats[3]);
+        EXPECT_FALSE(c().turn.restore.awaitingSeats);
+        EXPECT_EQ(LyingBacks(), 136 - 59 + 5) << "observer " << observer;
+        EXPECT_EQ(P(2).HandStart, 4) << "a claim before the restore melded nothing";
+        EXPECT_EQ(P(3).HandCount, 14);
+        // Play after the restore acts on the laid table.
+        FeedSeat(cmd::kDiscard, kSeatOfView[3], {0, 0, 0, 0x4000 | 0x35});
+        EXPECT_EQ(P(3).HandCount, 13) << "observer " << observer;
+    }
+}
+
 TEST_F(Restore, MoreThanFourteenHandTilesIsAFaultOfTheFrame) {
     Header();
     Seat(SeatFrame{1, 54, 0, 0, {}, Tiles(15, 0)});

@@ -37,6 +37,8 @@ std::string Usage() {
            "  --robot-wait SECONDS  wait before robots fill empty seats (5)\n"
            "  --robot-think MS      a robot's move takes MS (900); the table's pauses scale\n"
            "  --hand-pause SECONDS  the next hand starts no sooner than this after a hand (0)\n"
+           "  --deal-at-once        deal the next hand right after the result, without waiting\n"
+           "                        for anyone's ready frame\n"
            "  --turn-seconds N      turn time sent in the login reply (8, 1..15)\n"
            "  --timeout-limit N     time-out limit sent in the login reply (3)\n"
            "  --web-url URL         web panel address sent in the login reply\n"
@@ -104,6 +106,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(0, 60000, n)) return std::nullopt;
             o.robotThinkMs = static_cast<int>(n);
             thinkGiven = true;
+        } else if (a == "--deal-at-once") {
+            o.dealAtOnce = true;
         } else if (a == "--hand-pause") {
             if (!number(0, 3600, n)) return std::nullopt;
             o.handPauseSeconds = static_cast<int>(n);

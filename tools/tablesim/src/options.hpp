@@ -23,6 +23,7 @@ struct Options {
     std::int64_t stake = 10;
     std::int64_t balance = 10000;
     bool confirmWin = false;  // offers ask the client to confirm a win
+    bool dealAtOnce = false;  // the next hand is dealt right after the result, ready or not
     // Faults.
     int dropAfterFrames = -1;
     std::string dropAtEvent;

@@ -1124,6 +1124,9 @@ void Table::AfterHand() {
     readyAt_ = now_ + std::max(Delay(kReadyPause), pause);
     step_ = Step::StartHand;
     stepAt_ = now_ + std::max(kReadyWait, pause);
+    // A server may deal on without waiting for the ready frames: the deal follows the result
+    // frames at once, before any client had the time to answer them.
+    if (options_.dealAtOnce) stepAt_ = now_;
 }
 
 // ---- time -----------------------------------------------------------------------------------
