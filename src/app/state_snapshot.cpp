@@ -94,10 +94,10 @@ void WriteHand(JsonWriter& j, const Client& c) {
     j.Field("MustLeave", I{c.hand.MustLeave});
     const ResultState& r = c.results;
     j.Key("MatchTotal").BeginArray();
-    for (const double v : r.MatchTotal) j.Value(v);
+    for (const std::int64_t v : r.MatchTotal) j.Value(v);
     j.EndArray();
     j.Key("HandAmount").BeginArray();
-    for (const double v : r.HandAmount) j.Value(v);
+    for (const std::int64_t v : r.HandAmount) j.Value(v);
     j.EndArray();
     j.Key("CapKind").BeginArray();
     for (const std::int16_t v : r.CapKind) j.Value(I{v});

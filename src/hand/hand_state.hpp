@@ -62,9 +62,11 @@ inline constexpr int kResultFrameCountItem = 16;
 struct ResultState {
     std::array<std::int16_t, kViewCount> PairFan{};
     std::array<std::array<std::int16_t, kResultItemCount>, kViewCount> ResultItems{};
-    std::array<double, kViewCount> HandAmount{};
+    // Money is whole coins, as the frames carry it (signed 64 bits); kept exact, never rounded
+    // through a floating-point number.
+    std::array<std::int64_t, kViewCount> HandAmount{};
     std::array<std::int16_t, kViewCount> CapKind{};
-    std::array<double, kViewCount> MatchTotal{};
+    std::array<std::int64_t, kViewCount> MatchTotal{};
     std::int16_t LianlaiCount = 0;
     std::string CustomPatternLabel;  // the pattern named by the server (pattern code 8)
     // Counts the four command-9 frames modulo 4, then the command-17 frames up to 16.

@@ -115,7 +115,16 @@ void HandleResultItems(Client& client, const FrameHeader& header) {
 
     ++r.resultFrameCounter;
     if (r.resultFrameCounter % kFramesPerSeat == 0) {
-        double amount = static_cast<double>(ReadAmount64(frame, kAmountOffset));
+        std::int64_t amount = ReadAmount64(frame, kAmountOffset);
+        // The magnitude travels apart from its sign; the one 64-bit pattern without a positive
+        // counterpart is held at the largest amount the frames can carry, and said.
+        if (amount == INT64_MIN) {
+            client.ports.process->Log("result: seat " + std::to_string(s) +
+                                      ": the amount 2^63 is beyond what a frame carries; taken "
+                                      "as " +
+                                      std::to_string(INT64_MAX));
+            amount = INT64_MAX;
+        }
         if ((header.value[2] & 0xFF) == 0) amount = -amount;
         r.HandAmount.at(At(s)) = amount;
         r.LianlaiCount = static_cast<std::int16_t>(header.value[3] & 0xFF);

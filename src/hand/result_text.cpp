@@ -1,20 +1,21 @@
 #include "hand/result_text.hpp"
 
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 
 #include "net/gbk_codec.hpp"
 
 namespace tarvex {
 
-std::string FormatAmount(double value) {
-    if (value == 0) return "0";  // never "-0"
-    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9e15) {
-        return std::to_string(static_cast<std::int64_t>(value));
-    }
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+std::string FormatAmount(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::int64_t AddAmounts(std::int64_t a, std::int64_t b, bool* held) {
+    std::int64_t sum = 0;
+    const bool over = __builtin_add_overflow(a, b, &sum);
+    if (held != nullptr) *held = over;
+    if (!over) return sum;
+    return b > 0 ? INT64_MAX : INT64_MIN;
 }
 
 std::string RightAligned(std::string_view text, std::size_t width) {

@@ -6,8 +6,10 @@
 
 namespace tarvex {
 
-// Plain decimal: whole numbers without decimals or separators, others in their shortest form.
-std::string FormatAmount(double value);
+// Plain decimal, every digit, no separators.
+std::string FormatAmount(std::int64_t value);
+// a + b, held at the ends of the 64-bit range instead of wrapping; `held` tells when it was.
+std::int64_t AddAmounts(std::int64_t a, std::int64_t b, bool* held = nullptr);
 // The text with spaces put in front up to `width` characters (nothing cut when longer).
 std::string RightAligned(std::string_view text, std::size_t width);
 

@@ -57,10 +57,13 @@ void AddBreakdownBlock(Client& client, int list, int other) {
     Breakdown(client, list, list);
 }
 
-// The consecutive-wild multiplier, 2 to the power n. Written in full: a 16-bit power would turn
-// into a wrong (negative or zero) number from 15 on.
+// The consecutive-wild multiplier, 2 to the power n, written in full: a 16-bit power would turn
+// into a wrong (negative or zero) number from 15 on. Past 2^62 it is no amount a frame can
+// carry: empty, and the line is left out.
+constexpr int kLongestLianlai = 62;
 std::string LianlaiMultiplier(int n) {
-    return FormatAmount(std::ldexp(1.0, n));
+    if (n < 0 || n > kLongestLianlai) return {};
+    return FormatAmount(std::int64_t{1} << n);
 }
 
 void AddRobbedKongLines(Client& client, int winner) {
@@ -115,14 +118,22 @@ void Settle(Client& client) {
     const bool known = w >= 0 && w < kViewCount;
     const bool robbedKong = known && PatternCode(client, w) >= kRobbedKongCodes;
 
+    if (r.LianlaiCount > kLongestLianlai)
+        client.ports.process->Log("result: a wild streak of " + std::to_string(r.LianlaiCount) +
+                                  " is beyond any amount; its multiplier is not shown");
     int own[4] = {0, 0, 0, 0};
     for (int s = 0; s < kViewCount; ++s) {
-        const double amount = r.HandAmount[At(s)];
-        r.MatchTotal[At(s)] += amount;
+        const std::int64_t amount = r.HandAmount[At(s)];
+        bool held = false;
+        r.MatchTotal[At(s)] = AddAmounts(r.MatchTotal[At(s)], amount, &held);
+        if (held)
+            client.ports.process->Log("result: seat " + std::to_string(s) +
+                                      ": the match total is held at the end of the range");
         ResultList(client, s).lines.push_back(
             "   房间条数： " + std::to_string(ResultItem(client, s, kRoomStripsItem)));
-        if (r.LianlaiCount > 0)
-            ResultList(client, s).lines.push_back("   连赖  ×" + LianlaiMultiplier(r.LianlaiCount));
+        const std::string multiplier = LianlaiMultiplier(r.LianlaiCount);
+        if (r.LianlaiCount > 0 && !multiplier.empty())
+            ResultList(client, s).lines.push_back("   连赖  ×" + multiplier);
 
         if (known && !robbedKong) {
             if (s != w) AddBreakdownBlock(client, s, w);
@@ -133,12 +144,12 @@ void Settle(Client& client) {
         if (PatternCode(client, s) >= kRobbedKongCodes) AddRobbedKongLines(client, s);
 
         SeatProfile& profile = client.profiles.at(At(s));
-        profile.Balance = std::max(0.0, profile.Balance + amount);
+        profile.Balance = std::max<std::int64_t>(0, AddAmounts(profile.Balance, amount));
         const bool won = amount > 0 || (amount == 0 && client.table.Players[At(s)].HandScore > 0);
         // The server's counts may already stand at the ceiling: they stay there.
         std::int32_t& count = won ? profile.Wins : profile.Losses;
         if (count < INT32_MAX) ++count;
-        profile.Points += amount;
+        profile.Points += static_cast<double>(amount);
         if (profile.Points < 0) profile.Points = 1;
         const std::string currency = CurrencyWord(client, s);
         TableElement(client.scene.table, names::kCash, At(s)).text =

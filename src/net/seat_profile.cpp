@@ -20,6 +20,13 @@ double Amount(const Frame& frame, std::size_t offset) {
     return static_cast<double>(Unsigned64(frame, offset));
 }
 
+// The balance, exact; beyond the signed 64-bit range it is held at its top.
+std::int64_t Coins(const Frame& frame, std::size_t offset) {
+    const std::uint64_t value = Unsigned64(frame, offset);
+    return value > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX
+                                                         : static_cast<std::int64_t>(value);
+}
+
 std::int32_t Count(const Frame& frame, std::size_t offset) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i)
@@ -60,7 +67,7 @@ SeatProfile ParseSeatProfile(const Frame& frame, const GbkCodec& gbk) {
     p.Location = GbkField(frame, 72, 8, gbk);
     p.Points = Amount(frame, 80);
     p.Credit = Amount(frame, 88);
-    p.Balance = Amount(frame, 96);
+    p.Balance = Coins(frame, 96);
     p.ExtraAmount1 = Amount(frame, 104);
     p.LevelText = GbkField(frame, 112, 16, gbk);
     p.ExtraAmount2 = Amount(frame, 128);
@@ -96,10 +103,8 @@ int AvatarIndex(std::string_view code) {
     return k;
 }
 
-std::string MoneyText(double amount) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::floor(amount));
-    return std::string(buffer) + "金币";
+std::string MoneyText(std::int64_t amount) {
+    return std::to_string(amount) + "金币";
 }
 
 }  // namespace tarvex

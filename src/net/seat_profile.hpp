@@ -21,7 +21,7 @@ struct SeatProfile {
     std::string Location;
     double Points = 0;
     double Credit = 0;
-    double Balance = 0;
+    std::int64_t Balance = 0;  // whole coins, exact
     double ExtraAmount1 = 0;
     std::string LevelText;  // replaced by the result frames of a hand
     double ExtraAmount2 = 0;
@@ -62,6 +62,6 @@ std::string GbkField(const Frame& frame, std::size_t offset, std::size_t length,
 // counts as "m1".
 int AvatarIndex(std::string_view code);
 // The balance as the money label shows it: a whole decimal number and "金币".
-std::string MoneyText(double amount);
+std::string MoneyText(std::int64_t amount);
 
 }  // namespace tarvex

@@ -83,7 +83,7 @@ TEST_F(HandStart, FourMatchPlayerFramesSeatEveryoneFromOurName) {
     EXPECT_EQ(c().seating.FillCounter, 0);
     EXPECT_TRUE(c().seating.FillPending);
     EXPECT_TRUE(c().buttons.StartLocked);
-    EXPECT_EQ(c().results.MatchTotal, (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(c().results.MatchTotal, (std::array<std::int64_t, 4>{0, 0, 0, 0}));
     // carol sits at server seat 2: seat bits 4, 2, 1, 8 by view.
     EXPECT_EQ(P(0).Seat, 4);
     EXPECT_EQ(P(1).Seat, 2);

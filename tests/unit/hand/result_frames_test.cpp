@@ -49,7 +49,7 @@ TEST(HandResult, FourZeroScoresShowTheDrawnHand) {
     EXPECT_EQ(StatusLine(c, 1), "游戏将在15秒内开始");
     EXPECT_EQ(c.input.CountdownSeconds, 15);
     EXPECT_TRUE(SlotOf(c, TickSlotId::RestartCountdown).armed);
-    EXPECT_EQ(c.results.MatchTotal, (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(c.results.MatchTotal, (std::array<std::int64_t, 4>{0, 0, 0, 0}));
 }
 
 TEST(HandResult, ANonZeroScoreWaitsForTheItemFrames) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,7 +112,7 @@ TEST_F(SettlementTest, ListsCarryBreakdownsCapsAndAlignedSeparators) {
 
 TEST_F(SettlementTest, TotalsBalancesPointsWinsAndHistory) {
     PlayWonHand();
-    EXPECT_EQ(c.results.MatchTotal, (std::array<double, 4>{-300, 0, 400, 0}));
+    EXPECT_EQ(c.results.MatchTotal, (std::array<std::int64_t, 4>{-300, 0, 400, 0}));
     EXPECT_EQ(c.profiles[0].Balance, 0) << "a balance never goes below 0";
     EXPECT_EQ(c.profiles[0].Points, 1) << "points never go below 1";
     EXPECT_EQ(c.profiles[2].Balance, 1400);
@@ -199,6 +202,65 @@ TEST_F(SettlementTest, AHandDealtBeforeTheReadyFrameStillSettles) {
     EXPECT_FALSE(c.hand.HandInProgress);
     EXPECT_EQ(HistoryList(c, 0).lines.size(), 2u);
     EXPECT_EQ(HandNumberList(c).lines.back(), RightAligned(std::to_string(next), 12));
+}
+
+// Amounts travel as a 64-bit magnitude and a sign: every one of them is shown and recorded to its
+// last digit. The one magnitude with no positive counterpart (2^63) is held at the top of the
+// range, a total that would run past an end stays there, and a wild streak whose multiplier no
+// amount can carry is left out; each is said in the log.
+TEST_F(SettlementTest, AmountsAreExactToTheEndsOfTheRange) {
+    const auto logged = [this](const std::string& part) {
+        return std::count_if(h.process.logs.begin(), h.process.logs.end(), [&](const auto& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    h.Deliver({HandResultFrame(0, -10, 4), HandResultFrame(1, 3, 4), HandResultFrame(2, 15, 9),
+               HandResultFrame(3, 0, 2)});
+    for (int v = 0; v < 4; ++v) {
+        SeatResult r;
+        r.items[13] = kCoins;
+        r.lianlai = 255;
+        r.amount = v == 0 ? -INT64_MAX : v == 1 ? 9007199254740993 : 0;  // 2^53 + 1
+        std::vector<Frame> frames = ResultItemFrames(v, r);
+        if (v == 2) frames[3][16 + 7] = 0x80;  // the magnitude 2^63, positive
+        h.Deliver(frames);
+    }
+    EXPECT_EQ(c.results.HandAmount,
+              (std::array<std::int64_t, 4>{-INT64_MAX, 9007199254740993, INT64_MAX, 0}));
+    EXPECT_EQ(HistoryList(c, 1).lines, Lines{"9007199254740993金币"});
+    EXPECT_EQ(HistoryList(c, 2).lines, Lines{"9223372036854775807金币"});
+    EXPECT_EQ(HistoryTotal(c, 0).text, "-9223372036854775807金币");
+    EXPECT_EQ(c.scene.table.At("Cash", 2).text, "9223372036854775807金币")
+        << "the balance is held at the top too";
+    EXPECT_EQ(logged("2^63"), 1);
+    for (int v = 0; v < 4; ++v) {
+        for (const std::string& line : ResultList(c, v).lines)
+            EXPECT_EQ(line.find("连赖"), std::string::npos) << line;
+    }
+    EXPECT_EQ(logged("streak of 255"), 1);
+    // The record file holds the same digits.
+    std::ifstream file(HandRecordPath(c), std::ios::binary);
+    const std::string record((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(record.find("9223372036854775807"), std::string::npos);
+    EXPECT_NE(record.find("9007199254740993"), std::string::npos);
+    EXPECT_EQ(record.find("9223372036854775808"), std::string::npos);
+
+    // A second hand of the same runs the totals into the ends of the range: they stay there.
+    c.hand.HandNumber = 2;
+    c.table.WinnerSeat = -1;
+    c.results.resultFrameCounter = 0;
+    for (auto& items : c.results.ResultItems) items.fill(0);
+    h.Deliver({HandResultFrame(0, -10, 4), HandResultFrame(1, 3, 4), HandResultFrame(2, 15, 9),
+               HandResultFrame(3, 0, 2)});
+    for (int v = 0; v < 4; ++v) {
+        SeatResult r;
+        r.items[13] = kCoins;
+        r.amount = v == 0 ? -5 : v == 2 ? 5 : 0;
+        h.Deliver(ResultItemFrames(v, r));
+    }
+    EXPECT_EQ(c.results.MatchTotal[0], INT64_MIN);
+    EXPECT_EQ(c.results.MatchTotal[2], INT64_MAX);
+    EXPECT_EQ(logged("match total is held"), 2);
 }
 
 TEST_F(SettlementTest, NoWinnerLeavesTheBlocksOut) {
