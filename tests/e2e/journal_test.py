@@ -72,6 +72,13 @@ def kill(run):
                     break
                 time.sleep(0.1)
             check(pid is not None, "round %d: no client to kill" % n)
+            # What the table had taken just before the kill: every one of those frames must be
+            # in the journal, since each record reaches the file as it is made.
+            try:
+                with open(env["TARVEX_STATE_DUMP"], encoding="utf-8") as f:
+                    before = json.load(f)
+            except (OSError, ValueError):
+                before = None
             os.kill(pid, signal.SIGKILL)
             files = glob.glob(os.path.join(home, "journal", "*.tvj"))
             check(len(files) == 1, "round %d: journals %r" % (n, files))
@@ -82,8 +89,14 @@ def kill(run):
             check(code == 0, "round %d: replay of the killed journal failed (%d):\n%s" % (n, code, out))
             check(read[0] + read[1] == size, "round %d: %r of %d bytes" % (n, read, size))
             check("damaged" not in out, out)
+            kept = sum(1 for k, _, _ in read_records(files[0]) if k == 1)
+            taken = before["net"]["FramesReceived"] if before else 0
+            check(kept >= taken, "round %d: the journal keeps %d frames of the %d taken before the kill"
+                  % (n, kept, taken))
+            mid_hand = bool(before and before["hand"]["HandInProgress"])
             results.append((n, round(at - 0, 1), size, read[1], audit[0]))
-            print("round %d: killed, journal %d bytes, %d ignored, %d frames audited clean" % (n, size, read[1], audit[0]))
+            print("round %d: killed%s, journal %d bytes, %d ignored, %d frames kept (%d taken at the last snapshot), %d audited clean"
+                  % (n, " mid-hand" if mid_hand else "", size, read[1], kept, taken, audit[0]))
     audited = sum(r[4] for r in results)
     print("figures: %d kills, journals of %s bytes, %d bytes ignored in all, %d frames replayed with a clean audit"
           % (len(results), sorted(r[2] for r in results), sum(r[3] for r in results), audited))
@@ -238,7 +251,7 @@ def window_speeds(run):
                 try:
                     with open(state, encoding="utf-8") as f:
                         snap = json.load(f)
-                    m = re.search(r"帧 (\d+)/(\d+)", snap["elements"]["Lcaption"][0]["text"])
+                    m = re.search(r"帧 (\d+)/(\d+)", snap["elements"]["lcaption"][0]["text"])
                     if m and m.group(1) == m.group(2):
                         done = snap
                         break
@@ -252,7 +265,7 @@ def window_speeds(run):
             check(done["audit"]["Desyncs"] == 0, "%s at x%s: %s" % (name, speed, done["audit"]))
             proc.kill()
             proc.wait()
-            print("ok: %s at x%s, %s" % (name, speed, done["elements"]["Lcaption"][0]["text"]))
+            print("ok: %s at x%s, %s" % (name, speed, done["elements"]["lcaption"][0]["text"]))
 
 
 if __name__ == "__main__":

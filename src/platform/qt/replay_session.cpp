@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,21 +49,32 @@ class ReplayClock : public VirtualClock {
         }
         // The handler's pause lasts that much table time, painting meanwhile. A timer of its own
         // moves the clock on: the pump that called the handler is still running and Qt does not
-        // fire it again inside itself.
+        // fire it again inside itself. The clock stops at the pause's end, however far the real
+        // time has run ahead at a high speed: what comes later (the player's next move, the next
+        // frames) must find the handler done, as it did in the match.
         const double until = Now() + seconds;
+        const double outer = limit_;
+        limit_ = std::min(limit_, until);
         QEventLoop loop;
         QTimer step;
         step.setTimerType(Qt::PreciseTimer);
         QObject::connect(&step, &QTimer::timeout, &loop, [&] {
             if (advance) advance();
-            if (Now() >= until || quit_) loop.quit();
+            // Within a microsecond is there: the clock counts whole microseconds.
+            if (Now() + 1e-6 >= until || quit_) loop.quit();
         });
         step.start(kPumpMs);
         loop.exec();
+        limit_ = outer;
     }
+    // How far the clock may go now: the end of the innermost handler pause under way.
+    double Limit() const { return limit_; }
     std::function<void()> advance;  // moves table time on to where the real time says
     bool leaping_ = false;
     bool quit_ = false;
+
+  private:
+    double limit_ = std::numeric_limits<double>::infinity();
 };
 
 class Controller : public QObject {
@@ -145,6 +157,7 @@ class Controller : public QObject {
     }
 
     void Leap(double until) {
+        until = std::min(until, clock_.Limit());
         clock_.leaping_ = true;
         link_.Deliver([&](Client&) { clock_.RunFor(std::max(0.0, until - clock_.Now())); });
         clock_.leaping_ = false;
@@ -168,7 +181,8 @@ class Controller : public QObject {
             Resync();
         }
         if (paused_) return;
-        const double target = base_ + static_cast<double>(real_.nsecsElapsed()) / 1e9 * speed_;
+        const double target = std::min(
+            base_ + static_cast<double>(real_.nsecsElapsed()) / 1e9 * speed_, clock_.Limit());
         if (target <= clock_.Now()) return;
         link_.Deliver([&](Client&) {
             clock_.RunFor(target - clock_.Now());
