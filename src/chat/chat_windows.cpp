@@ -7,6 +7,7 @@
 #include "ui/layers.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -111,6 +112,7 @@ void PlaceAtChatWindow(const Client& client, SceneWindow& window) {
         window.top = table.top + l.tableTop + 0.66 * l.tableHeight;
         window.left = table.left + l.tableLeft + 0.3 * l.tableWidth;
     }
+    PlaceClearOfHand(client, window);
 }
 
 void AppendHistoryLine(Client& client, std::string line) {

@@ -15,6 +15,7 @@
 #include "ui/result_windows.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/window_frame.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -53,6 +54,7 @@ void CentreOverTable(const Client& client, SceneWindow& window) {
 void ToggleCentred(Client& client, SceneWindow& window) {
     window.onTop = true;
     CentreOverTable(client, window);
+    PlaceClearOfHand(client, window);
     window.visible = !window.visible;
     window.raiseRequested = window.visible;
 }
@@ -207,6 +209,7 @@ void ToggleSettingsWindow(Client& client) {
     const LayoutState& l = client.layout;
     settings->top = table.top + l.tableTop + l.tableHeight - 1.35 * settings->height;
     settings->left = table.left + l.tableLeft + l.tableWidth - 1.1 * settings->width;
+    PlaceClearOfHand(client, *settings);
     settings->visible = true;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/sound/sound_session.hpp"
 #include "ui/table_geometry.hpp"
 #include "ui/tile_images.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -78,6 +79,7 @@ void ShowWinConfirmation(Client& client) {
     SceneWindow& w = ConfirmationWindow(client);
     w.left = (client.layout.screenWidth - w.width) / 2;
     w.top = (client.layout.screenHeight - w.height) / 2;
+    PlaceClearOfHand(client, w);
     w.visible = true;
     client.offer.WinConfirmAnswer = 0;
     client.offer.winDialogState = kWinDialogOpen;

@@ -12,6 +12,7 @@
 #include "ui/picture_tables.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -106,6 +107,7 @@ void CentreOverTable(Client& client, SceneWindow& window) {
     const SceneWindow& table = client.scene.table;
     window.left = table.left + (table.width - window.width) / 2;
     window.top = table.top + (table.height - window.height) / 2;
+    PlaceClearOfHand(client, window);
 }
 
 void ToggleExitDialog(Client& client) {

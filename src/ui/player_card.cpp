@@ -7,6 +7,7 @@
 
 #include "core/client.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -82,6 +83,7 @@ void ShowPlayerCard(Client& client, int view, bool overVideo) {
         card.left = l.tableLeft + window.left;
         card.top = l.tableTop + window.top + (l.ReducedLayout ? 0.3 : 0.42) * l.tableHeight;
     }
+    PlaceClearOfHand(client, card);
 
     const SeatProfile& p = client.profiles.at(v);
     const std::array<std::string, 9> values{

@@ -10,6 +10,7 @@
 #include "ui/picture_tables.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -110,6 +111,7 @@ void PlaceOverTableTop(const Client& client, SceneWindow& w) {
         table.top + l.tableTop + std::max(0.0, (kHandRowShare * l.tableHeight - w.height) / 2);
     w.left = std::clamp(left, 0.0, std::max(0.0, l.screenWidth - w.width));
     w.top = std::clamp(top, 0.0, std::max(0.0, l.screenHeight - w.height));
+    PlaceClearOfHand(client, w);
 }
 
 // The list row under the pointer, or -1 below the last line.

@@ -4,6 +4,7 @@
 #include "ui/input_event.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -30,6 +31,9 @@ void MirrorWidgetInput(Client& client, const InputEvent& event) {
     SceneWindow* window = WindowOf(client, event);
     if (window == nullptr) return;
     if (event.kind == InputKind::WindowMoved) {
+        // The table's dialogs keep their place beside it when the player drags it.
+        if (window == &client.scene.table)
+            MoveFloatingWithTable(client, event.x - window->left, event.y - window->top);
         window->left = event.x;
         window->top = event.y;
         return;

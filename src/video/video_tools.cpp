@@ -9,6 +9,7 @@
 #include "ui/scene_names.hpp"
 #include "ui/sound/sound_channels.hpp"
 #include "ui/status_area.hpp"
+#include "ui/window_placement.hpp"
 #include "video/video_session.hpp"
 
 namespace tarvex {
@@ -94,12 +95,14 @@ void PlaceZoomWindow(Client& client, int view, SceneWindow& w, bool opening) {
         const bool right = view == 2;
         w.left = right ? mw - w.width - 0.05 * mw : t.left + 0.05 * mw;
         w.top = view == 0 ? mh - w.height - 0.07 * mh : t.top + 0.07 * mh;
+        PlaceClearOfHand(client, w);
         return;
     }
     static constexpr std::array<double, 4> kOpenX{-0.2, -0.25, 0, 0.25};
     static constexpr std::array<double, 4> kResizedX{-0.2, -0.2, 0.2, -0.2};
     w.left = cx + (opening ? kOpenX : kResizedX).at(At(view)) * mw;
     w.top = view == 0 ? cy + 0.2 * mh : cy - 0.2 * mh;
+    PlaceClearOfHand(client, w);
 }
 
 void SizeZoomWindow(Client& client, SceneWindow& w, int size, int frameSet) {

@@ -1,6 +1,7 @@
 """Whole hands against tablesim, the client's mirror checked after every frame (table_play.py):
 the countdown playing every turn, scripted clicks (discards, pungs, kongs, wins, passes), and an
 observer watching a seat."""
+import os
 import time
 
 from tarvex_e2e import Run, check, main
@@ -111,5 +112,84 @@ def win(run):
     check(all(op == 0 for op in snap["hand"]["OfferedOps"]), "buttons still offered: %r" % snap["hand"]["OfferedOps"])
 
 
+# The windows a player opens at the table, and what opens each: a button of the bar (by index),
+# or one of the phrase buttons beside the chat line.
+OPENERS = [("Talk", ("AnNiu", 1)), ("VosSet", ("AnNiu", 3)), ("Score", ("AnNiu", 5)),
+           ("Hero", ("AnNiu", 6)), ("frmExit", ("AnNiu", 8)), ("huifu", ("imgword1", 0)),
+           ("huifu", ("imgword2", 0))]
+
+
+def rect(e):
+    return (e["left"], e["top"], e["left"] + e["width"], e["top"] + e["height"])
+
+
+def overlap(a, b):
+    return min(a[2], b[2]) > max(a[0], b[0]) and min(a[3], b[3]) > max(a[1], b[1])
+
+
+def windows_clear(run):
+    """In the player's own turn each window the table opens stands clear of the local hand, the
+    operation buttons and the local discard row (their pictures as the snapshot places them on the
+    screen), and with the chat window left open a click on the drawn tile still discards it at
+    once, long before the turn's countdown would."""
+    state = {"checked": False, "clicked_at": None}
+    player = tp.Player(run, True)  # writes to the same input script as the one tp.play answers offers with
+
+    def centre_click(e):
+        player.say("click %.1f %.1f" % (e["left"] + e["width"] / 2, e["top"] + e["height"] / 2))
+
+    def on_frame(k, f, snap, mirror):
+        hand = snap["hand"]
+        p = snap["players"][0]
+        if state["checked"] or not mirror.in_hand or not hand["MayDiscard"] or (p["HandCount"] - 2) % 3:
+            return
+        state["checked"] = True
+        table = snap["window"]
+        x0, y0 = table["left"], table["top"]
+        on_screen = lambda e: (e["left"] + x0, e["top"] + y0, e["left"] + x0 + e["width"], e["top"] + y0 + e["height"])
+        keep = [("hand tile %d" % s, on_screen(snap["images"][p["Slots"][s][2]]))
+                for s in range(p["HandStart"], p["HandStart"] + p["HandCount"])]
+        keep += [("operation button %d" % i, on_screen(b)) for i, b in enumerate(snap["elements"]["Operation"])]
+        # Where the local discards lie: the first row of eight from its origin, whether or not
+        # the row has filled yet.
+        sx, sy = table["HorizontalScale"], table["VerticalScale"]
+        keep.append(("the discard row", on_screen({"left": p["DiscardRowX"], "top": p["DiscardColumnY"],
+                                                   "width": 8 * 36 * sx, "height": 50 * sy})))
+        for name, (family, index) in OPENERS:
+            opener = snap["elements"][family][index]
+            centre_click(opener)
+            shown = run.wait_state(lambda s: s["windows"].get(name, {}).get("visible"), "%s open" % name, timeout=10)
+            w = shown["windows"][name]
+            box = rect(w)
+            covered = [what for what, r in keep if overlap(box, r)]
+            check(not covered, "%s at %s covers %s" % (name, box, covered))
+            print("ok: %s at %s clear of the hand" % (name, [round(v) for v in box]))
+            if name == "frmExit":
+                player.say("key Escape")
+            else:
+                centre_click(opener)  # the same button closes it
+            run.wait_state(lambda s: not s["windows"][name]["visible"], "%s closed" % name, timeout=10)
+        # The chat window stays open; the drawn tile, clicked, goes at once.
+        centre_click(snap["elements"]["AnNiu"][1])
+        run.wait_state(lambda s: s["windows"]["Talk"]["visible"], "the chat window open", timeout=10)
+        slot = p["HandStart"] + p["HandCount"] - 1
+        state["clicked_at"] = time.time()
+        state["tile"] = p["Slots"][slot][1]
+        centre_click(snap["images"][p["Slots"][slot][2]])
+
+    mirror, _, sim, relay, lobby = tp.play(
+        run, ["--user", "alice"], 1, clicks=True, on_frame=on_frame,
+        sim_args=("--turn-seconds", "15", "--seed", "11"))
+    check(state["checked"], "the player never had a turn to discard in")
+    discards = [(t, f) for t, f in relay.sent_at if f[3] == 2]
+    check(discards, "no discard was sent")
+    first = next(((t, f) for t, f in discards if t >= state["clicked_at"]), None)
+    check(first is not None, "no discard after the click")
+    check(first[0] - state["clicked_at"] < 5, "the discard came %.1f s after the click: the countdown's, not the click's"
+          % (first[0] - state["clicked_at"]))
+    check(first[1][15] == state["tile"] & 0xFF, "discarded %#x, clicked %#x" % (first[1][15], state["tile"]))
+
+
 if __name__ == "__main__":
-    main({"countdown": countdown, "clicks": clicks, "observer": observer, "win": win})
+    main({"countdown": countdown, "clicks": clicks, "observer": observer, "win": win,
+          "windows_clear": windows_clear})

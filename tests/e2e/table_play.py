@@ -65,6 +65,7 @@ class Relay:
         self.sent = queue.Queue()  # frames the client sent, in order
         self.forwarded = []        # commands of the server frames handed to the client
         self.log = []              # both directions, for the report of a mismatch
+        self.sent_at = []          # (time, frame) of each frame the client sent
         self.drops = 0
 
     def reconnect(self, timeout=60.0):
@@ -102,6 +103,7 @@ class Relay:
                     return
                 continue
             self.sent.put(f)
+            self.sent_at.append((time.time(), f))
             self.log.append(("<", f))
             try:
                 server.send(f)

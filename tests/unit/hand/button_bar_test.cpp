@@ -13,6 +13,7 @@
 #include "result_support.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/window_layout.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -218,7 +219,9 @@ struct PlaceCase {
     double windowLeft, windowTop;
 };
 
-TEST(ButtonBar, ChatWindowTogglesAndSitsOverTheTable) {
+// A window opened from the bar keeps its size and its opener's place across the table, but
+// never stands over the player's hand, operation buttons or discard rows: it moves above them.
+TEST(ButtonBar, ChatWindowTogglesAndSitsOverTheTableClearOfTheHand) {
     for (const PlaceCase pc : {PlaceCase{1024, 768, 40, 30}, PlaceCase{800, 600, 10, 20}}) {
         SeatedHarness h;
         Client& c = h.c();
@@ -233,18 +236,19 @@ TEST(ButtonBar, ChatWindowTogglesAndSitsOverTheTable) {
         const SceneWindow& t = c.scene.table;
         const LayoutState& l = c.layout;
         if (l.VerticalScale < 1) {
-            EXPECT_DOUBLE_EQ(talk.top, t.top + l.tableTop + 0.6 * t.height);
             EXPECT_DOUBLE_EQ(talk.left, t.left + l.tableLeft + 0.27 * t.width);
         } else {
-            EXPECT_DOUBLE_EQ(talk.top, t.top + l.tableTop + 0.66 * l.tableHeight);
             EXPECT_DOUBLE_EQ(talk.left, t.left + l.tableLeft + 0.3 * l.tableWidth);
         }
+        EXPECT_EQ(talk.width, 300);
+        EXPECT_EQ(CoveredArea(c, talk), 0) << pc.width;
+        EXPECT_LE(talk.top + talk.height, PlayersCorner(c).top) << "above it";
         Click(c, button::kChat);
         EXPECT_FALSE(talk.visible);
     }
 }
 
-TEST(ButtonBar, SettingsWindowSitsInsideTheTablesLowerRightCorner) {
+TEST(ButtonBar, SettingsWindowSitsAtTheTablesRightClearOfTheHand) {
     SeatedHarness h;
     Client& c = h.c();
     StartOn(c, 1024, 768);
@@ -255,13 +259,15 @@ TEST(ButtonBar, SettingsWindowSitsInsideTheTablesLowerRightCorner) {
     settings.height = 100;
     Click(c, button::kSettings);
     ASSERT_TRUE(settings.visible);
-    EXPECT_DOUBLE_EQ(settings.top, 50 + c.layout.tableTop + c.layout.tableHeight - 135);
-    EXPECT_DOUBLE_EQ(settings.left, 100 + c.layout.tableLeft + c.layout.tableWidth - 220);
+    // Over the newly drawn tile it would take the discard's click: it goes up, on the screen.
+    EXPECT_EQ(CoveredArea(c, settings), 0);
+    EXPECT_DOUBLE_EQ(settings.left, 1024 - 200);
+    EXPECT_LT(settings.top + settings.height, PlayersCorner(c).top);
     Click(c, button::kSettings);
     EXPECT_FALSE(settings.visible);
 }
 
-TEST(ButtonBar, ResultAndHistoryWindowsToggleCentredOverTheTable) {
+TEST(ButtonBar, ResultAndHistoryWindowsToggleCentredOverTheTableClearOfTheHand) {
     for (const int b : {button::kResults, button::kHistory}) {
         SeatedHarness h;
         Client& c = h.c();
@@ -276,7 +282,8 @@ TEST(ButtonBar, ResultAndHistoryWindowsToggleCentredOverTheTable) {
         EXPECT_TRUE(window.onTop) << b;
         const SceneWindow& t = c.scene.table;
         EXPECT_DOUBLE_EQ(window.left, t.left + (t.width - window.width) / 2);
-        EXPECT_DOUBLE_EQ(window.top, t.top + (t.height - window.height) / 2);
+        EXPECT_EQ(CoveredArea(c, window), 0) << b;
+        EXPECT_GE(window.top, 0) << b;
         Click(c, b);
         EXPECT_FALSE(window.visible) << b;
     }
@@ -350,7 +357,7 @@ TEST(ButtonBar, ExitButtonAndEscapeOpenTheSameDialogAndPutTheRecordWindowsAway) 
         EXPECT_EQ(exit.At("Label2").text, kUnfinishedRoundWarning);
         EXPECT_TRUE(exit.At("Label2").visible);
         EXPECT_DOUBLE_EQ(exit.left, 30 + (c.scene.table.width - exit.width) / 2);
-        EXPECT_DOUBLE_EQ(exit.top, 20 + (c.scene.table.height - exit.height) / 2);
+        EXPECT_EQ(CoveredArea(c, exit), 0);
         EXPECT_FALSE(ResultWindow(c.scene).visible);
         EXPECT_FALSE(HistoryWindow(c.scene).visible);
         // The other way closes it again.

@@ -17,6 +17,7 @@
 #include "ui/result_windows.hpp"
 #include "ui/status_area.hpp"
 #include "ui/window_layout.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -151,8 +152,9 @@ TEST_F(SettlementTest, TotalsBalancesPointsWinsAndHistory) {
     EXPECT_EQ(HandNumberList(c).lines, (Lines{"           1", "           2"}));
 }
 
-// After a hand the result window stands over the table, above the local hand and in front, on
-// every screen; the next deal puts it away, or it would take the clicks meant for the offer.
+// After a hand the result window stands over the table, above the local hand, the operation
+// buttons and the discard row, and in front, on every screen; the next deal puts it away, or it
+// would take the clicks meant for the offer.
 TEST(SettlementPlace, ResultWindowSitsOverTheTableAboveTheHandAndLeavesAtTheNextDeal) {
     for (const auto& [width, height] :
          {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1366, 768}, std::pair{1920, 1080}}) {
@@ -172,8 +174,13 @@ TEST(SettlementPlace, ResultWindowSitsOverTheTableAboveTheHandAndLeavesAtTheNext
         const double tableLeft = c.scene.table.left + l.tableLeft;
         const double tableTop = c.scene.table.top + l.tableTop;
         EXPECT_NEAR(score.left + score.width / 2, tableLeft + l.tableWidth / 2, 1) << size;
-        EXPECT_GE(score.top, tableTop) << size;
+        EXPECT_GE(score.top, 0) << size;
         EXPECT_LE(score.top + score.height, tableTop + 0.72 * l.tableHeight + 1) << size;
+        // 600 pixels leave no place for its 404 above the hand: it covers the least it can.
+        if (height >= 768)
+            EXPECT_EQ(CoveredArea(c, score), 0) << size;
+        else
+            EXPECT_EQ(score.top, 0) << size;
         EXPECT_GE(score.left, 0) << size;
         EXPECT_LE(score.left + score.width, width) << size;
 

@@ -5,6 +5,7 @@
 #include "ui/player_card.hpp"
 #include "ui/web_panel.hpp"
 #include "ui/window_layout.hpp"
+#include "ui/window_placement.hpp"
 
 namespace tarvex {
 namespace {
@@ -68,7 +69,7 @@ TEST(PlayerCard, ShowsTheNineValuesBelowThePortraitOrVideo) {
     EXPECT_EQ(card->At("Inf", 1).text, "男");
 }
 
-TEST(PlayerCard, NeverOverAnEmptySeatAndLowerForTheLocalPlayerInTheReducedLayout) {
+TEST(PlayerCard, NeverOverAnEmptySeatNorTheLocalHandInTheReducedLayout) {
     Harness h;
     Client& c = h.c();
     Screen(c, 800, 600);
@@ -81,7 +82,7 @@ TEST(PlayerCard, NeverOverAnEmptySeatAndLowerForTheLocalPlayerInTheReducedLayout
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->visible);
     EXPECT_DOUBLE_EQ(card->left, 0);
-    EXPECT_DOUBLE_EQ(card->top, 0.3 * 600);
+    EXPECT_EQ(CoveredArea(c, *card), 0) << "never over the player's own hand";
     InputEvent key;
     key.kind = InputKind::KeyDown;
     key.key = 'A';

@@ -11,6 +11,7 @@
 #include "ui/scene_names.hpp"
 #include "ui/status_area.hpp"
 #include "ui/window_layout.hpp"
+#include "ui/window_placement.hpp"
 #include "video/video_session.hpp"
 #include "video/video_tools.hpp"
 
@@ -97,14 +98,16 @@ TEST_F(VideoTools, TheZoomIconOpensAtMediumClosesAndOpensAgainAtTheOpeningPlace)
     EXPECT_DOUBLE_EQ(w.top, top);
 }
 
-TEST_F(VideoTools, SizesStopAtTheirEndsAndTheLargeLocalWindowSitsLowLeft) {
+TEST_F(VideoTools, SizesStopAtTheirEndsAndTheLargeLocalWindowSitsLeftAboveTheHand) {
     Click(names::kImCmd, 1);
     SceneWindow& w = Zoom(0);
     Click(names::kImgCmd, 1, names::kFrmLocal);
     const SceneWindow& t = c.scene.table;
     EXPECT_EQ(std::lround(w.width), std::lround(6510 / 15.0 * c.layout.HorizontalScale));
     EXPECT_DOUBLE_EQ(w.left, t.left + 0.05 * t.width);
-    EXPECT_DOUBLE_EQ(w.top, t.height - w.height - 0.07 * t.height) << "from the screen's top";
+    // Low left would cover the local hand: it stands above it.
+    EXPECT_LE(w.top, t.height - w.height - 0.07 * t.height);
+    EXPECT_EQ(CoveredArea(c, w), 0);
     const auto before = std::make_tuple(w.left, w.top, w.width, w.height);
     Click(names::kImgCmd, 1, names::kFrmLocal);  // enlarge a large window
     EXPECT_EQ(std::make_tuple(w.left, w.top, w.width, w.height), before);
