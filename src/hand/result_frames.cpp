@@ -139,6 +139,7 @@ void HandleResultItems(Client& client, const FrameHeader& header) {
 
 void ShowDrawnHand(Client& client) {
     client.hand.HandInProgress = kClear;
+    MarkWinner(client, -1);
     HandNumberList(client).lines.push_back(
         RightAligned(std::to_string(client.hand.HandNumber), 12));
     for (int s = 0; s < kViewCount; ++s) {

@@ -117,6 +117,7 @@ void Settle(Client& client) {
     const int w = client.table.WinnerSeat;
     const bool known = w >= 0 && w < kViewCount;
     const bool robbedKong = known && PatternCode(client, w) >= kRobbedKongCodes;
+    MarkWinner(client, known ? w : -1);
 
     if (r.LianlaiCount > kLongestLianlai)
         client.ports.process->Log("result: a wild streak of " + std::to_string(r.LianlaiCount) +

@@ -10,6 +10,7 @@
 #include "turn/restore.hpp"
 #include "ui/layers.hpp"
 #include "ui/picture_catalogue.hpp"
+#include "ui/result_windows.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/sound/sound_session.hpp"
 #include "ui/table_geometry.hpp"
@@ -339,11 +340,8 @@ void ClaimOneTileKong(Client& client, int view, TileCode tile, bool hidden, bool
 void ClaimWin(Client& client, int view) {
     TableState& t = client.table;
     if (t.WinnerSeat >= 0) return;
-    SceneWindow& score = client.scene.Floating(names::kScore);
-    ElementFamily& labels = score.AddFamily(names::kID, kViewCount);
-    for (Element& label : labels.items) label.colour = kLoserLabelColour;
     t.WinnerSeat = static_cast<std::int16_t>(view);
-    labels.items.at(static_cast<std::size_t>(view)).colour = kWinnerLabelColour;
+    MarkWinner(client, view);
 
     PlayerRecord& local = Record(client, 0);
     if (view != 0 || local.HandCount % 3 == 2 || t.LastDiscardImage < 0) return;

@@ -16,8 +16,6 @@ struct ClaimState {
     std::int16_t wordView = -1;  // the seat whose claim word is showing
 };
 
-inline constexpr std::uint32_t kLoserLabelColour = 0x00FF00;
-inline constexpr std::uint32_t kWinnerLabelColour = 0xFF0000;
 inline constexpr int kClaimWordPictureBase = 183;  // 吃 碰 杠 暗杠 红中杠 赖子杠 开杠 胡
 
 // Command 7: the player's or the observer's handling, by the client's mode.

@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kResultListCount = 8;
 
-// Geometry of both windows, in their own client pixels.
-constexpr double kColumnWidth = 130;
+// Geometry of both windows, in their own client pixels. A result column holds the rule of
+// twenty "=" (141 pixels in the list's font) beside the list's scroll bar.
+constexpr double kColumnWidth = 166;
 constexpr double kColumnGap = 6;
 constexpr double kMargin = 10;
 
@@ -139,6 +140,27 @@ int HandNumberOfRow(Client& client, int row) {
     return row + 1;
 }
 
+// The seat that won the hand of a history row: the one whose amount in that row is the largest
+// gain; -1 for a hand nobody gained in (a drawn hand). The row is what the record file keeps of
+// the hand besides its lists, so the hand brought back names its own winner.
+int WinnerOfRow(Client& client, int row) {
+    int winner = -1;
+    long long best = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Element& list = HistoryList(client, k);
+        if (row < 0 || row >= static_cast<int>(list.lines.size())) continue;
+        std::string_view text = list.lines[static_cast<std::size_t>(row)];
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        long long amount = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
+        if (ec == std::errc() && amount > best) {
+            best = amount;
+            winner = k;
+        }
+    }
+    return winner;
+}
+
 // A left press on the background, a name, an avatar or a list drags the whole window.
 void DragFrom(SceneWindow& w, const InputEvent& event) {
     if (event.kind != InputKind::MouseDown || event.button != kLeftButton) return;
@@ -171,6 +193,7 @@ bool HandleHistoryInput(Client& client, const InputEvent& event) {
     if (event.kind == InputKind::DoubleClick) {
         if (row < 0) return true;
         LoadHandRecord(client, HandNumberOfRow(client, row));
+        MarkWinner(client, WinnerOfRow(client, row));
         // In front of the history window, which is kept on top once the button bar showed it.
         ShowResultWindow(client);
         ResultWindow(client.scene).onTop = w.onTop;
@@ -246,6 +269,14 @@ void ClearHistory(Client& client) {
         list->topRow = 0;
     }
     for (int k = 0; k < 4; ++k) HistoryTotal(client, k).text.clear();
+}
+
+void MarkWinner(Client& client, int winner) {
+    SceneWindow& score = ResultWindow(client.scene);
+    for (int k = 0; k < 4; ++k) {
+        score.At(names::kID, static_cast<std::size_t>(k)).colour =
+            k == winner ? kWinnerLabelColour : kLoserLabelColour;
+    }
 }
 
 void ShowResultWindow(Client& client) {

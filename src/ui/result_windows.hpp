@@ -1,9 +1,14 @@
 #pragma once
 // The two floating result windows: the result window (Score) with one hand's details and the
 // history window (Hero) with a row per hand of the match and the running totals.
+#include <cstdint>
 #include <string>
 
 namespace tarvex {
+
+// The result window names the hand's winner in red and the others in green.
+inline constexpr std::uint32_t kLoserLabelColour = 0x00FF00;
+inline constexpr std::uint32_t kWinnerLabelColour = 0xFF0000;
 
 struct Client;
 struct InputEvent;
@@ -23,6 +28,9 @@ Element& HistoryList(Client& client, int view);
 Element& HistoryTotal(Client& client, int view);
 
 void ShowResultWindow(Client& client);
+// Colours the seats' names in the result window: the winner's (a view 0..3) red, the others
+// green; every one green for a hand nobody won (-1).
+void MarkWinner(Client& client, int winner);
 // The seat's avatar (0..19) and nickname in both windows.
 void ShowSeatInRecordWindows(Client& client, int view, int avatar, const std::string& nickname);
 // Leaving a table: every seat's picture, name and lists removed, the cap kinds cleared and both

@@ -5,6 +5,7 @@
 #include "model/claim_type.hpp"
 #include "net/main_loop.hpp"
 #include "turn/claims.hpp"
+#include "ui/result_windows.hpp"
 
 namespace tarvex {
 namespace {

@@ -95,6 +95,32 @@ TEST_F(ResultWindowsTest, DoubleClickLoadsTheRowsHandIntoTheResultWindow) {
     EXPECT_EQ(ResultList(c, 0).lines, Lines{"hand two"});
 }
 
+// A hand brought back from the history names its own winner in red, not the winner of the hand
+// last played; a hand nobody gained in names none.
+TEST_F(ResultWindowsTest, AHandBroughtBackMarksItsOwnWinner) {
+    // Hand 2 went to seat 1, hand 3 (the last played, marked) to seat 3; hand 1 was drawn.
+    HistoryList(c, 1).lines[1] = "      480金币";
+    HistoryList(c, 3).lines[1] = "     -480金币";
+    HistoryList(c, 3).lines[2] = "  9000000000金币";
+    for (int k = 0; k < 4; ++k) HistoryList(c, k).lines[0] = "        0金币";
+    for (int hand = 1; hand <= 3; ++hand) ASSERT_TRUE(WriteHandRecord(c, hand));
+    MarkWinner(c, 3);
+    const SceneWindow& score = ResultWindow(c.scene);
+    const auto colours = [&] {
+        std::vector<std::uint32_t> out;
+        for (std::size_t k = 0; k < 4; ++k) out.push_back(score.At("ID", k).colour);
+        return out;
+    };
+    const std::uint32_t win = kWinnerLabelColour;
+    const std::uint32_t lose = kLoserLabelColour;
+    OnInput(c, On("Hero", InputKind::DoubleClick, "Grade", 0, RowY(HistoryList(c, 0), 1)));
+    EXPECT_EQ(colours(), (std::vector<std::uint32_t>{lose, win, lose, lose})) << "hand 2";
+    OnInput(c, On("Hero", InputKind::DoubleClick, "Num", 0, RowY(HandNumberList(c), 2)));
+    EXPECT_EQ(colours(), (std::vector<std::uint32_t>{lose, lose, lose, win})) << "hand 3";
+    OnInput(c, On("Hero", InputKind::DoubleClick, "Grade", 2, RowY(HistoryList(c, 2), 0)));
+    EXPECT_EQ(colours(), (std::vector<std::uint32_t>{lose, lose, lose, lose})) << "drawn hand 1";
+}
+
 TEST_F(ResultWindowsTest, DoubleClickFollowsTheRowsOwnHandNumber) {
     // The hand counter started again mid-match: the third row shows hand 1.
     HandNumberList(c).lines[2] = "           1";
