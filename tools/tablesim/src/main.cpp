@@ -60,13 +60,19 @@ int main(int argc, char** argv) {
         status = RunScript(steps, std::max(options->port, 0), trace, stderr);
     } else {
         Server server(*options, trace, stderr);
+        if (options->robotChat && !server.GetTable().RobotsCanChat()) {
+            std::fprintf(stderr, "tablesim: --robot-chat: no quick phrases in %s\n",
+                         TABLESIM_CHAT_INI);
+            return 2;
+        }
         if (options->port >= 0) {
             const int port = server.Listen(options->port);
             if (port < 0) {
-                std::fprintf(stderr, "tablesim: cannot listen on 127.0.0.1:%d\n", options->port);
+                std::fprintf(stderr, "tablesim: cannot listen on %s:%d\n", options->address.c_str(),
+                             options->port);
                 return 1;
             }
-            std::printf("tablesim: listening on 127.0.0.1:%d\n", port);
+            std::printf("tablesim: listening on %s:%d\n", options->address.c_str(), port);
             std::fflush(stdout);
         }
         status = server.Run();

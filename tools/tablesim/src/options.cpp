@@ -1,5 +1,7 @@
 #include "options.hpp"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 
 namespace tablesim {
@@ -29,7 +31,9 @@ const char* const kEvents[] = {"deal",  "wild", "draw", "discard", "offer",
 std::string Usage() {
     return "usage: tablesim --port P [options]\n"
            "       tablesim --robots-only --hands N [--fast] [--seed S]\n"
-           "  --port P              serve one table on 127.0.0.1:P (0: any free port)\n"
+           "  --port P              serve one table on port P (0: any free port)\n"
+           "  --address A           IPv4 address to listen on (127.0.0.1; 0.0.0.0: every\n"
+           "                        interface)\n"
            "  --robots-only         four robots play, no client needed\n"
            "  --hands N             with --robots-only: stop after N hands\n"
            "  --fast                no waits between robot moves and hands\n"
@@ -44,6 +48,7 @@ std::string Usage() {
            "  --web-url URL         web panel address sent in the login reply\n"
            "  --stake N             money per unit (10); --balance N starting balance (10000)\n"
            "  --confirm-win         offers ask the client to confirm a win\n"
+           "  --robot-chat          robots say a quick phrase of chat.ini now and then\n"
            "  --drop-after N        drop a player's connection after N frames to it\n"
            "  --drop-at EVENT       ... or at the first "
            "deal|wild|draw|discard|offer|claim|kong|win|result\n"
@@ -85,6 +90,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (a == "--port") {
             if (!number(0, 65535, n)) return std::nullopt;
             o.port = static_cast<int>(n);
+        } else if (a == "--address") {
+            in_addr parsed{};
+            if (!value(o.address)) return std::nullopt;
+            if (::inet_pton(AF_INET, o.address.c_str(), &parsed) != 1) {
+                error = "--address: not an IPv4 address '" + o.address + "'";
+                return std::nullopt;
+            }
         } else if (a == "--robots-only") {
             o.robotsOnly = true;
         } else if (a == "--hands") {
@@ -131,6 +143,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.balance = n;
         } else if (a == "--confirm-win") {
             o.confirmWin = true;
+        } else if (a == "--robot-chat") {
+            o.robotChat = true;
         } else if (a == "--drop-after") {
             if (!number(1, 1000000, n)) return std::nullopt;
             o.dropAfterFrames = static_cast<int>(n);

@@ -9,6 +9,7 @@ namespace tablesim {
 
 struct Options {
     int port = -1;  // -1: no listening socket; 0: any free port (printed on the first line)
+    std::string address = "127.0.0.1";  // IPv4 address to listen on; 0.0.0.0: every interface
     bool robotsOnly = false;
     int hands = 0;  // robots-only: hands to play; 0 = without end
     bool fast = false;
@@ -24,6 +25,7 @@ struct Options {
     std::int64_t balance = 10000;
     bool confirmWin = false;  // offers ask the client to confirm a win
     bool dealAtOnce = false;  // the next hand is dealt right after the result, ready or not
+    bool robotChat = false;   // robots say a quick phrase now and then during a hand
     // Faults.
     int dropAfterFrames = -1;
     std::string dropAtEvent;

@@ -1,6 +1,7 @@
 #pragma once
-// The loopback server: a listening socket, non-blocking connections and one poll loop that
-// cuts the byte streams into frames for the table and writes back what the table delivers.
+// The server: a listening socket (loopback unless --address says otherwise), non-blocking
+// connections and one poll loop that cuts the byte streams into frames for the table and writes
+// back what the table delivers.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,7 +15,7 @@ class Server : public Outbox {
   public:
     Server(const Options& options, std::FILE* trace, std::FILE* log);
     ~Server() override;
-    // Binds 127.0.0.1:port (0 = any free port); returns the port or -1.
+    // Binds the address of the options and port (0 = any free port); returns the port or -1.
     int Listen(int port);
     // Runs until the table is finished (robots-only with a hand count) or forever.
     int Run();

@@ -22,6 +22,12 @@ constexpr Millis kReadyWait = 30000;
 constexpr Millis kLoginWait = 30000;  // a connection that never logs in
 constexpr Millis kCloseWait = 3000;   // clients read the last frames before the server closes
 constexpr Millis kChatGap = 300;
+// A robot says a phrase after one of its discards once the table has been quiet for 20 to 40 s
+// (at random; the pause scales like the others) and for a round of discards, which is what keeps
+// a table without pauses (--fast) from hearing one after every discard.
+constexpr Millis kChatQuietLeast = 20000;
+constexpr int kChatQuietSpread = 20000;
+constexpr int kChatQuietDiscards = 4;
 
 int CountOf(const std::vector<Tile>& v, Tile t) {
     return static_cast<int>(std::count(v.begin(), v.end(), t));
@@ -45,6 +51,11 @@ Table::Table(const Options& options, Outbox& outbox, std::FILE* trace, std::FILE
     rng_ = options.seedGiven ? options.seed
                              : static_cast<std::uint64_t>(
                                    std::chrono::steady_clock::now().time_since_epoch().count());
+    if (options.robotChat) {
+        phrases_ = ReadQuickPhrases(TABLESIM_CHAT_INI, gbk_);
+        chatRng_ = rng_ ^ 0x6368617470687261ull;
+        QuietChat();
+    }
 }
 
 // ---- delivery and trace -------------------------------------------------------------------
@@ -704,6 +715,7 @@ void Table::Discard(int seat, Tile tile) {
     afterKong_ = false;
     Broadcast(MakeFrame(cmd::kDiscard, SeatBit(seat), 0, 0, 0, tile));
     HitEvent("discard");
+    RobotChat(seat);
     phase_ = Phase::Claims;
     offered_.fill(0);
     answers_.fill(Answer{});
@@ -802,6 +814,23 @@ Answer Table::RobotClaim(int seat, int bits) const {
         }
     }
     return a;
+}
+
+void Table::RobotChat(int discarder) {
+    if (phrases_.empty()) return;
+    if (discardsToChat_ > 0) --discardsToChat_;
+    const SeatState& st = seats_[discarder];
+    if (discardsToChat_ > 0 || now_ < chatQuietUntil_ || st.kind != SeatKind::Robot) return;
+    const QuickPhrase& phrase = phrases_[static_cast<std::size_t>(
+        RandomBelow(chatRng_, static_cast<int>(phrases_.size())))];
+    // Relayed as a player's phrase is: to every seat and the observers of each.
+    Broadcast(QuickPhraseFrame(discarder, st.profile.nickname, phrase, gbk_));
+    QuietChat();
+}
+
+void Table::QuietChat() {
+    discardsToChat_ = kChatQuietDiscards;
+    chatQuietUntil_ = now_ + Delay(kChatQuietLeast + RandomBelow(chatRng_, kChatQuietSpread + 1));
 }
 
 void Table::ResolveClaims() {

@@ -10,6 +10,7 @@
 
 #include "frames.hpp"
 #include "options.hpp"
+#include "phrases.hpp"
 #include "profile.hpp"
 #include "rules.hpp"
 #include "tiles.hpp"
@@ -67,6 +68,8 @@ class Table {
     void SeatRobots(Millis now);
     bool Finished() const { return finished_; }
     int HandsPlayed() const { return handsPlayed_; }
+    // With --robot-chat: whether the robots have phrases to say.
+    bool RobotsCanChat() const { return !phrases_.empty(); }
     const std::vector<std::string>& Summaries() const { return summaries_; }
 
     // Read access for checks.
@@ -134,6 +137,8 @@ class Table {
     int ClaimBits(int seat, Tile tile, int discarder) const;
     bool ValidClaim(int seat, int op, const std::array<Tile, 3>& tiles) const;
     Answer RobotClaim(int seat, int bits) const;
+    void RobotChat(int discarder);
+    void QuietChat();
     void HitEvent(const char* event);
     // The table's pauses follow the robots' thinking time (900 ms by default, 0 when fast).
     Millis Delay(Millis ms) const { return ms * options_.robotThinkMs / 900; }
@@ -178,6 +183,12 @@ class Table {
     int konger_ = -1;
     std::array<int, 4> offered_{};
     std::array<Answer, 4> answers_{};
+    // The robots' chat (--robot-chat): a stream of its own, so that the same seed deals the same
+    // hands with or without it.
+    std::vector<QuickPhrase> phrases_;
+    std::uint64_t chatRng_ = 0;
+    int discardsToChat_ = 0;
+    Millis chatQuietUntil_ = 0;
 };
 
 }  // namespace tablesim

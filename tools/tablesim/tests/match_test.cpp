@@ -74,6 +74,7 @@ TEST(CommandLine, BadArgumentsAreRefused) {
                                                  {"--port", "70000"},
                                                  {"--drop-at", "lunch"},
                                                  {"--turn-seconds", "16"},
+                                                 {"--address", "localhost", "--port", "0"},
                                                  {}}) {
         int status = -1;
         RunMatch(args, status);

@@ -7,6 +7,8 @@
 #include <thread>
 #include <tuple>
 
+#include "chat/ini_file.hpp"
+#include "chat/quick_phrases.hpp"
 #include "loopback.hpp"
 #include "net/gbk_codec.hpp"
 
@@ -154,6 +156,59 @@ TEST(Seating, TwoPlayersSeeEachOtherAndTheRobots) {
         relayed = (*f)[3] == cmd::kChat && gbk.Decode(ReadBytes(*f, 16, 200)) == "你好";
     }
     EXPECT_TRUE(relayed);
+}
+
+TEST(RobotChat, RobotsSayQuickPhrasesAsAClientSendsThemOnlyWhenAsked) {
+    // What a receiving client knows: the phrase lists of its chat.ini, the seats' nicknames.
+    tarvex::GbkCodec gbk;
+    const tarvex::classIniFile ini(gbk, TABLESIM_CHAT_INI);
+    const std::array<std::vector<std::string>, 2> lists{tarvex::ReadPhraseList(ini, 1),
+                                                        tarvex::ReadPhraseList(ini, 2)};
+    ASSERT_FALSE(lists[0].empty());
+    for (const bool chat : {true, false}) {
+        std::vector<std::string> args = FastTable(8);
+        if (chat) args.push_back("--robot-chat");
+        ServerProcess server(args);
+        ASSERT_GT(server.port(), 0);
+        Player p(server.port(), "pia");
+        ASSERT_TRUE(p.Login());
+        ASSERT_TRUE(p.PlayHands(3));
+        ExpectClean(p.mirror);
+        std::array<std::string, 4> nicknames;
+        int phrases = 0;
+        for (const Frame& f : p.received) {
+            const int seat = SeatOfBit(f[6]);
+            if (f[3] == cmd::kSeated && seat >= 0)
+                nicknames[seat] = gbk.Decode(ReadBytes(f, 16, 31));
+            if (f[3] != cmd::kChat) continue;
+            ++phrases;
+            ASSERT_GE(seat, 0) << "a phrase without the speaker's seat bit";
+            EXPECT_EQ(p.mirror.names[seat].rfind("robot", 0), 0u) << p.mirror.names[seat];
+            const int list = f[9], number = f[15];
+            ASSERT_TRUE(list == 1 || list == 2) << list;
+            ASSERT_GE(number, 1);
+            ASSERT_LE(number, static_cast<int>(lists[list - 1].size()));
+            // Byte for byte the frame of a client's phrase; only the echo pair is the server's.
+            Frame expected{};
+            expected[3] = cmd::kChat;
+            expected[6] = f[6];
+            expected[9] = static_cast<std::uint8_t>(list);
+            expected[15] = static_cast<std::uint8_t>(number);
+            const std::string text =
+                gbk.Encode(nicknames[seat] + "说道: " + lists[list - 1][number - 1],
+                           tarvex::kMaxChatCharacters);
+            ASSERT_LE(text.size(), 200u);
+            std::copy(text.begin(), text.end(), expected.begin() + 16);
+            expected[260] = p.echo[0];
+            expected[261] = p.echo[1];
+            EXPECT_EQ(f, expected) << gbk.Decode(ReadBytes(f, 16, 200));
+        }
+        if (chat) {
+            EXPECT_GT(phrases, 0);
+        } else {
+            EXPECT_EQ(phrases, 0);
+        }
+    }
 }
 
 TEST(Leaving, AQuitDuringAHandEndsTheOthersVisit) {
