@@ -228,6 +228,9 @@ int main(int argc, char* argv[]) {
     sound.Hold();
     window.SetAfterFirstFrame([&sound, &window, &client] {
         sound.Proceed();
+        // After the first frame, as everything not needed for it: the chat line's menu and any
+        // message box then speak Chinese too.
+        qt::SpeakTheWindowsLanguage();
         const auto& tiles = client->pictures.TilePictures;
         window.Pictures().PrefetchPictures(std::vector<int>(tiles.begin(), tiles.end()));
     });

@@ -6,11 +6,13 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTime>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
@@ -117,6 +119,19 @@ void QtSocket::Send(std::span<const std::uint8_t> bytes) {
     socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
+bool SpeakTheWindowsLanguage() {
+    static const bool installed = [] {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete translator;
+            return false;
+        }
+        return QCoreApplication::installTranslator(translator);
+    }();
+    return installed;
+}
+
 DialogAnswer QtDialogs::MessageBox(const std::string& title, const std::string& text,
                                    DialogButtons buttons) {
     const char* automatic = std::getenv("TARVEX_AUTO_DIALOGS");
@@ -128,6 +143,7 @@ DialogAnswer QtDialogs::MessageBox(const std::string& title, const std::string& 
         if (buttons == DialogButtons::OkCancel && cancel) return DialogAnswer::Cancel;
         return DialogAnswer::Ok;
     }
+    SpeakTheWindowsLanguage();
     QMessageBox box;
     box.setWindowTitle(QString::fromStdString(title));
     box.setTextFormat(Qt::PlainText);

@@ -81,6 +81,12 @@ class QtSocket : public Socket {
 };
 
 // Message boxes; with TARVEX_AUTO_DIALOGS=ok|cancel they are answered at once and logged.
+// Qt's own texts (the standard buttons 确定 and 取消, the line edits' menus) in the window's
+// language, Chinese, from the translations Qt ships; whatever the system's locale says, since
+// the table speaks Chinese anyway. Installed once; false when the translations are not there
+// (the texts then stay English).
+bool SpeakTheWindowsLanguage();
+
 class QtDialogs : public Dialogs {
   public:
     DialogAnswer MessageBox(const std::string& title, const std::string& text,
