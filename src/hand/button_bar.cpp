@@ -14,6 +14,7 @@
 #include "ui/picture_tables.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/scene_names.hpp"
+#include "ui/sound_dialog.hpp"
 #include "ui/window_frame.hpp"
 #include "ui/window_placement.hpp"
 
@@ -210,6 +211,7 @@ void ToggleSettingsWindow(Client& client) {
     settings->top = table.top + l.tableTop + l.tableHeight - 1.35 * settings->height;
     settings->left = table.left + l.tableLeft + l.tableWidth - 1.1 * settings->width;
     PlaceClearOfHand(client, *settings);
+    ShowSoundSettings(client);
     settings->visible = true;
 }
 

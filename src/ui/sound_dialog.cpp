@@ -35,6 +35,8 @@ constexpr double kCaptionWidth = 84;
 constexpr double kCaptionHeight = 20;
 constexpr double kSwitchWidth = 64;
 constexpr double kSwitchHeight = 26;
+constexpr double kNoticeTop = 228;
+constexpr const char* kNoOutputNotice = "没有声音输出设备，游戏没有声音";
 
 SceneWindow& Dialog(Client& client) {
     return client.scene.Floating(names::kVosSet);
@@ -114,11 +116,27 @@ void BuildSoundDialog(Client& client) {
         ShowSwitchPicture(client, row,
                           row == sound_row::kDialect ? kDialectPicture : kSwitchOffPicture);
     }
+    Element& notice = Put(w, names::kLabel2, 0, 1, 14, kNoticeTop, kWidth - 28, 30);
+    notice.text = kNoOutputNotice;
+    notice.fontSize = 9;
+    notice.colour = 0xC00000;
+    notice.visible = false;
     Element& ok = Put(w, names::kImgOK, 0, 1, kOkLeft, kButtonsTop, kButtonWidth, kButtonHeight);
     AssignPicture(client, ok, client.pictures.DialogPictures.at(kOkPicture));
     Element& cancel = Put(w, names::kImgCancel, 0, 1, kOkLeft + 1.4 * kButtonWidth, kButtonsTop,
                           kButtonWidth, kButtonHeight);
     AssignPicture(client, cancel, client.pictures.DialogPictures.at(kCancelPicture));
+}
+
+void ShowSoundSettings(Client& client) {
+    if (Dialog(client).FindFamily(names::kImgSwitch) == nullptr) return;  // not built yet
+    const SoundState& s = client.sound;
+    ShowFlagSwitch(client, sound_row::kMusic, s.MusicOn);
+    ShowFlagSwitch(client, sound_row::kSystemSound, s.SystemSoundOn);
+    ShowFlagSwitch(client, sound_row::kSound, s.SoundOn);
+    ShowSwitchPicture(client, sound_row::kDialect, kDialectPicture);
+    if (ElementFamily* notice = Dialog(client).FindFamily(names::kLabel2))
+        notice->items.at(0).visible = s.outputMissing;
 }
 
 void PressSwitch(Client& client, int row) {

@@ -30,6 +30,9 @@ struct SoundDialogState {
 
 // Lays the dialog out, hidden, with every switch as a new run has it. Needs the picture tables.
 void BuildSoundDialog(Client& client);
+// The dialog as the settings stand: each switch's picture from its flag (as the dialog opens,
+// whatever was pressed and undone before), and the notice when there is no sound output.
+void ShowSoundSettings(Client& client);
 // A click on a row's switch.
 void PressSwitch(Client& client, int row);
 // A click on 确定 (kSoundDialogOk) or 取消 (kSoundDialogCancel).

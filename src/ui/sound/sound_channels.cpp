@@ -21,15 +21,18 @@ void OpenSound(Client& client) {
     if (client.sound.outputOpen) return;
     if (client.ports.sound != nullptr && client.ports.sound->Open()) {
         client.sound.outputOpen = true;
+        client.sound.outputMissing = false;
         return;
     }
     client.sound.SoundOn = kClear;
+    client.sound.outputMissing = true;
     client.ports.process->Log("sound: no sound output; the table stays silent");
 }
 
 void LoseSoundOutput(Client& client) {
     if (!client.sound.outputOpen) return;
     client.sound.outputOpen = false;
+    client.sound.outputMissing = true;
     client.sound.SoundOn = kClear;
     client.ports.process->Log("sound: no sound output; the table stays silent");
 }

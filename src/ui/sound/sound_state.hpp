@@ -31,6 +31,8 @@ struct SoundState {
     std::array<std::string, kViewCount> assignedVoicePart2{};
     // The output opened at start-up; without it nothing reaches the port for the whole run.
     bool outputOpen = false;
+    // No output could be opened, or the one there was went away: the settings dialog says so.
+    bool outputMissing = false;
 };
 
 }  // namespace tarvex

@@ -310,6 +310,35 @@ TEST(SoundDialog, IsLaidOutWithEverySwitchOnAndTheButtonsWhereTheDesignSays) {
     EXPECT_EQ(w.At(names::kImgCaption, 0).text, "背景音乐");
 }
 
+// The dialog shows the settings as they stand each time it opens: with no sound output the
+// game sounds are off, so 功能声音 offers 开启 (and changes when pressed), reopening shows the
+// same, and a notice says why nothing sounds.
+TEST(SoundDialog, ItOpensOnTheSettingsAsTheyStandAndSaysWhenThereIsNoOutput) {
+    for (const bool output : {false, true}) {
+        Dialog d;
+        d.h.sound.opens = output;
+        d.c().sound.outputOpen = false;
+        OpenSound(d.c());
+        ToggleSettingsWindow(d.c());
+        ASSERT_TRUE(d.W().visible);
+        const Element& notice = d.W().At(names::kLabel2);
+        EXPECT_EQ(notice.visible, !output) << output;
+        EXPECT_EQ(notice.text, "没有声音输出设备，游戏没有声音");
+        EXPECT_EQ(d.SwitchPicture(2), output ? kOff : kOn) << output;
+        d.Click(names::kImgSwitch, 2);
+        EXPECT_EQ(d.SwitchPicture(2), output ? kOn : kOff) << "the press shows at once";
+        d.Click(names::kImgOK);
+        const int shown = d.SwitchPicture(2);
+        ToggleSettingsWindow(d.c());
+        EXPECT_EQ(d.SwitchPicture(2), shown) << "the same state, the same picture";
+        // A press taken back by 取消 shows as it was the next time too.
+        d.Click(names::kImgSwitch, 0);
+        d.Click(names::kImgCancel);
+        ToggleSettingsWindow(d.c());
+        EXPECT_EQ(d.SwitchPicture(0), d.c().sound.MusicOn ? kOff : kOn);
+    }
+}
+
 TEST(SoundDialog, TheButtonBarOpensAndClosesIt) {
     Dialog d;
     ToggleSettingsWindow(d.c());
