@@ -68,6 +68,8 @@ struct ResultState {
     std::array<std::int16_t, kViewCount> CapKind{};
     std::array<std::int64_t, kViewCount> MatchTotal{};
     std::int16_t LianlaiCount = 0;
+    // A hand's result came while the table was minimised: the window shows it when it is back.
+    bool resultOwed = false;
     std::string CustomPatternLabel;  // the pattern named by the server (pattern code 8)
     // Counts the four command-9 frames modulo 4, then the command-17 frames up to 16.
     std::int16_t resultFrameCounter = 0;

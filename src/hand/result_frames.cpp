@@ -151,7 +151,7 @@ void ShowDrawnHand(Client& client) {
     // shows its own lines, not those of the hand loaded before.
     WriteHandRecord(client, client.hand.HandNumber);
     JournalHandEnd(client);
-    if (!client.input.BossMode) ShowResultWindow(client);
+    ShowResultWhenTableShows(client);
     SetStatusLine(client, 0, "请点击【继续】按钮继续游戏！");
     client.buttons.StartLocked = kClear;
     client.hand.TableResetDone = kClear;

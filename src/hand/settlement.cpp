@@ -184,7 +184,7 @@ void Settle(Client& client) {
     }
     AlignSeparators(client, own);
 
-    if (!client.scene.table.minimized) ShowResultWindow(client);
+    ShowResultWhenTableShows(client);
     SetStatusLine(client, 0, "请点击【继续】按钮继续游戏！");
     client.buttons.StartLocked = kClear;
     client.hand.HandInProgress = kClear;

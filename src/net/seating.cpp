@@ -180,7 +180,7 @@ void OutOfMoney(Client& client, std::uint8_t mayStay) {
         const std::uint8_t bit = Record(client, view).Seat;
         if (bit != 0 && (out & bit) != 0) RemoveFromTable(client, view);
     }
-    if (!client.scene.table.minimized) ShowResultWindow(client);
+    ShowResultWhenTableShows(client);
     DisarmSlot(client, TickSlotId::ConnectionWatch);
     client.ports.socket->Close();
     PauseSeconds(client, kDepartureWaitSeconds);

@@ -279,6 +279,15 @@ void MarkWinner(Client& client, int winner) {
     }
 }
 
+void ShowResultWhenTableShows(Client& client) {
+    if (client.scene.table.minimized || client.input.BossMode) {
+        client.results.resultOwed = true;
+        return;
+    }
+    client.results.resultOwed = false;
+    ShowResultWindow(client);
+}
+
 void ShowResultWindow(Client& client) {
     SceneWindow& w = ResultWindow(client.scene);
     PlaceOverTableTop(client, w);

@@ -28,6 +28,8 @@ Element& HistoryList(Client& client, int view);
 Element& HistoryTotal(Client& client, int view);
 
 void ShowResultWindow(Client& client);
+// The result window after a hand: at once when the table is on screen, else when it comes back.
+void ShowResultWhenTableShows(Client& client);
 // Colours the seats' names in the result window: the winner's (a view 0..3) red, the others
 // green; every one green for a hand nobody won (-1).
 void MarkWinner(Client& client, int winner);

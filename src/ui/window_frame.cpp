@@ -4,6 +4,7 @@
 #include "core/client.hpp"
 #include "core/lobby_link.hpp"
 #include "hand/turn_countdown.hpp"
+#include "ui/result_windows.hpp"
 #include "ui/scene_names.hpp"
 
 namespace tarvex {
@@ -180,6 +181,8 @@ void WindowRestored(Client& client) {
     MinimizeLobby(client);
     client.hand.TimeoutCount = 0;
     CloseSpeechBubbles(client);
+    // A result that came while the table was away is shown now that it is back.
+    if (client.results.resultOwed) ShowResultWhenTableShows(client);
 }
 
 void SetMinimised(Client& client, bool minimised) {

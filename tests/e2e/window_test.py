@@ -140,5 +140,27 @@ def history_double_click(run):
           "the result window is in front of the history window")
 
 
+def minimise_without_window_manager(run):
+    """隐藏 on an X server with no window manager: nothing iconifies the window, so the table
+    must not count itself minimised (it stays on screen), and the result of the next hand comes
+    up as on any table that is shown."""
+    display, conn = seated_on_display(run)
+    table = display.window("Tarvex")
+    origin = display.position(table)
+    state = run.snapshot()
+    tl, tt = state["window"]["tableLeft"], state["window"]["tableTop"]
+    button = state["elements"]["AnNiu"][4]
+    display.xdotool("mousemove", origin[0] + tl + button["left"] + 10, origin[1] + tt + button["top"] + 10,
+                    "sleep", "0.2", "click", "1")
+    run.wait_state(lambda s: s["window"]["minimized"], "the table asking to be minimised", 10)
+    state = run.wait_state(lambda s: not s["window"]["minimized"], "the table back, not minimised", 10)
+    check(display.window("Tarvex") == table, "the table window is still on screen")
+    conn.send(frame(4, 1, (2, 3, 4, 5)))
+    run.wait_state(lambda s: s["hand"]["HandNumber"] == 1, "the hand started", 30)
+    for seat in range(4):
+        conn.send(frame(9, 1 << seat, (0, 1, 0, 0)))
+    run.wait_state(lambda s: s["windows"]["Score"]["visible"], "the result window after the hand", 30)
+
+
 if __name__ == "__main__":
-    main({f.__name__: f for f in (drag, history_double_click)})
+    main({f.__name__: f for f in (drag, history_double_click, minimise_without_window_manager)})

@@ -16,6 +16,7 @@
 #include "result_support.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/status_area.hpp"
+#include "ui/window_frame.hpp"
 #include "ui/window_layout.hpp"
 #include "ui/window_placement.hpp"
 
@@ -268,6 +269,33 @@ TEST_F(SettlementTest, AmountsAreExactToTheEndsOfTheRange) {
     EXPECT_EQ(c.results.MatchTotal[0], INT64_MIN);
     EXPECT_EQ(c.results.MatchTotal[2], INT64_MAX);
     EXPECT_EQ(logged("match total is held"), 2);
+}
+
+// A result that comes while the table is minimised (hidden with 隐藏, or by boss mode) is not
+// lost: the result window shows it when the table comes back; a won and a drawn hand alike.
+TEST_F(SettlementTest, AResultWhileMinimisedIsShownWhenTheTableComesBack) {
+    for (const bool drawn : {false, true}) {
+        SetMinimised(c, true);
+        if (drawn) {
+            for (int v = 0; v < 4; ++v) h.Deliver(HandResultFrame(v, 0, 0));
+        } else {
+            PlayWonHand();
+        }
+        EXPECT_FALSE(ResultWindow(c.scene).visible) << drawn;
+        EXPECT_TRUE(c.results.resultOwed) << drawn;
+        SetMinimised(c, false);
+        EXPECT_TRUE(ResultWindow(c.scene).visible) << drawn << ": shown when the table is back";
+        EXPECT_FALSE(c.results.resultOwed);
+        ResultWindow(c.scene).visible = false;
+        SetMinimised(c, true);
+        SetMinimised(c, false);
+        EXPECT_FALSE(ResultWindow(c.scene).visible) << "shown once, not at every restore";
+        c.hand.HandNumber = 2;
+        c.hand.HandInProgress = kSet;
+        c.table.WinnerSeat = -1;
+        c.results.resultFrameCounter = 0;
+        for (auto& items : c.results.ResultItems) items.fill(0);
+    }
 }
 
 TEST_F(SettlementTest, NoWinnerLeavesTheBlocksOut) {

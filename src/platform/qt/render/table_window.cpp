@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +30,10 @@
 
 namespace tarvex::qt {
 namespace {
+
+// How long the window system has to iconify the window before the table counts as not
+// minimised; a window manager answers within a few frames.
+constexpr int kMinimiseCheckMs = 1000;
 
 int ModifiersOf(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
@@ -142,7 +147,18 @@ void TableWindow::SyncWithScene() {
     if (!scene.visible) {
         if (isVisible()) hide();
     } else if (scene.minimized) {
-        if (!isVisible() || !isMinimized()) showMinimized();
+        if (!isVisible() || !isMinimized()) {
+            showMinimized();
+            // Only X11 may leave the request unanswered; elsewhere the state is the real one.
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                if (minimiseCheck_ == nullptr) {
+                    minimiseCheck_ = new QTimer(this);
+                    minimiseCheck_->setSingleShot(true);
+                    connect(minimiseCheck_, &QTimer::timeout, this, [this] { CheckMinimised(); });
+                }
+                minimiseCheck_->start(kMinimiseCheckMs);
+            }
+        }
     } else if (!isVisible() || isMinimized()) {
         showNormal();
         move(place);
@@ -402,6 +418,18 @@ bool TableWindow::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
+}
+
+void TableWindow::CheckMinimised() {
+    const QWindow* handle = windowHandle();
+    if (!client_.scene.table.minimized || handle == nullptr || !handle->isExposed()) return;
+    // Still on screen: no window manager iconified it. Qt's own state says minimised all the
+    // same; both go back to the truth, and the core restores the table (its windows, the
+    // results it held back, the web panel).
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    InputEvent input;
+    input.kind = InputKind::WindowRestored;
+    Send(std::move(input));
 }
 
 void TableWindow::changeEvent(QEvent* event) {

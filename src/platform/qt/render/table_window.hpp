@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QRegion>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -91,6 +92,9 @@ class TableWindow : public QWidget {
     void Send(InputEvent event);
     void SyncChatField();
     void UpdateCursor(const InputEvent& hit);
+    // A minimise the window system did not carry out (an X server without a window manager
+    // leaves the window on screen): the table is then not minimised, and the core hears so.
+    void CheckMinimised();
 
     Client& client_;
     CoreLink& link_;
@@ -106,6 +110,7 @@ class TableWindow : public QWidget {
     int pressedIndex_ = -1;
     bool syncing_ = false;
     bool firstFramePainted_ = false;
+    QTimer* minimiseCheck_ = nullptr;
     PaintList painted_;
     PaintList scratch_;  // the list being built, kept for its storage
     QPixmap background_;
