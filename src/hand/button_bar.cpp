@@ -15,6 +15,7 @@
 #include "ui/result_windows.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/sound_dialog.hpp"
+#include "ui/status_area.hpp"
 #include "ui/window_frame.hpp"
 #include "ui/window_placement.hpp"
 
@@ -242,10 +243,15 @@ void OpenRulesPage(Client& client) {
     const std::string address = RulesPageAddress(client);
     if (address.empty() || client.ports.shell == nullptr) {
         client.ports.process->Log("rules page: no web host known");
+        SetStatusLine(client, 0, "无法打开规则页面：不知道网站的地址");
         return;
     }
-    if (!client.ports.shell->OpenAddress(address))
+    if (!client.ports.shell->OpenAddress(address)) {
+        // The player asked for something: the table says why nothing came, not only the log.
         client.ports.process->Log("rules page: not opened: " + address);
+        SetStatusLine(client, 0, "无法打开规则页面：本机没有可用的浏览器");
+        SetStatusLine(client, 1, address);
+    }
 }
 
 bool HandleButtonBarInput(Client& client, const InputEvent& event) {

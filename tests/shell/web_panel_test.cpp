@@ -13,6 +13,7 @@
 #include "app/events.hpp"
 #include "fakes.hpp"
 #include "platform/qt/qt_ports.hpp"
+#include "platform/qt/qt_shell.hpp"
 #include "platform/qt/render/table_window.hpp"
 #include "platform/qt/render/web_panel_view.hpp"
 #include "ui/web_panel.hpp"
@@ -138,6 +139,24 @@ TEST_F(WebPanelTest, OnlyWebAddressesAreLoaded) {
         EXPECT_FALSE(web.Created()) << address;
     }
     EXPECT_EQ(Browser(), nullptr);
+}
+
+// A page asked of the shell (the rules page) on a machine without a desktop browser opens in a
+// window of our own with the panel's browser, and is really fetched; only web addresses are.
+TEST(PageWindow, WithoutADesktopBrowserAPageOpensInAWindowOfOurOwn) {
+    if (qt::QtShell::DesktopHasBrowser()) GTEST_SKIP() << "this machine has a desktop browser";
+    qt::QtShell shell;
+    EXPECT_FALSE(shell.OpenAddress("file:///etc/hostname"));
+    EXPECT_EQ(shell.PageWindow(), nullptr);
+    LoopbackPage page;
+    ASSERT_TRUE(shell.OpenAddress(page.Address()));
+    ASSERT_NE(shell.PageWindow(), nullptr);
+    EXPECT_TRUE(shell.PageWindow()->isVisible());
+    EXPECT_TRUE(RunUntil([&] { return page.requests > 0; })) << "the page was never fetched";
+    // A second page uses the same window.
+    QWidget* window = shell.PageWindow();
+    ASSERT_TRUE(shell.OpenAddress(page.Address()));
+    EXPECT_EQ(shell.PageWindow(), window);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "net/leave_dialogs.hpp"
 #include "result_support.hpp"
 #include "ui/result_windows.hpp"
+#include "ui/status_area.hpp"
 #include "ui/window_layout.hpp"
 #include "ui/window_placement.hpp"
 
@@ -331,6 +332,24 @@ TEST(ButtonBar, RulesPageOpensOnTheOperatorsWebHost) {
             EXPECT_TRUE(h.shell.addresses.empty()) << rc.webHost;
         } else {
             EXPECT_EQ(h.shell.addresses, std::vector<std::string>{rc.address}) << rc.webHost;
+        }
+    }
+}
+
+// 规则 always shows something: the page, or in the status area why it cannot.
+TEST(ButtonBar, RulesThatCannotBeShownSayWhyInTheStatusArea) {
+    for (const bool opens : {true, false}) {
+        SeatedHarness h;
+        Client& c = h.c();
+        StartOn(c, 1024, 768);
+        c.buttons.webHost = "games.example.org";
+        h.shell.opens = opens;
+        Click(c, button::kRules);
+        if (opens) {
+            EXPECT_NE(StatusLine(c, 0), "无法打开规则页面：本机没有可用的浏览器");
+        } else {
+            EXPECT_EQ(StatusLine(c, 0), "无法打开规则页面：本机没有可用的浏览器");
+            EXPECT_EQ(StatusLine(c, 1), "http://games.example.org/gameinfo/mj/index.php");
         }
     }
 }
