@@ -345,7 +345,9 @@ ReplayCheckReport RunReplayCheck(std::span<const std::uint8_t> bytes, const std:
     ReplayFiles files(programDirectory, scratchDirectory);
     ReplayProcess process(log);
     NullWebView web;
+    SilentSound sound;
     Ports ports;
+    ports.sound = &sound;
     ports.socket = &socket;
     ports.timers = &clock;
     ports.bus = &bus;

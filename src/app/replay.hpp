@@ -88,6 +88,17 @@ class SilentDialogs : public Dialogs {
     }
 };
 
+// The headless check plays every sound into nothing: the table's sound code runs as at a table,
+// and no warning about a missing sound card comes with the check's report.
+class SilentSound : public SoundOutput {
+  public:
+    bool Open() override { return true; }
+    bool PlayMain(const std::string&, bool) override { return true; }
+    bool StopMain() override { return true; }
+    bool SetMainVolume(int) override { return true; }
+    void PlayVoice(int, const std::string&) override {}
+};
+
 // The web panel stays empty: a replay loads nothing from the network.
 class NullWebView : public WebView {
   public:

@@ -119,6 +119,9 @@ class Controller : public QObject {
         caption.text = std::string("Tarvex 回放 ") + (paused_ ? "已暂停 " : "") + speed + "  帧 " +
                        std::to_string(driver_.NextReceived()) + "/" +
                        std::to_string(driver_.ReceivedTotal());
+        // The caption label shows only where the table has its title band (a large screen); the
+        // window's title says the same everywhere.
+        client_.scene.table.title = caption.text;
     }
 
   private:
@@ -287,6 +290,15 @@ int RunReplayWindow(const ReplayOptions& options) {
     if (!StartUp(*client, driver.CommandLine())) {
         code = client->exitCode;
     } else {
+        // A replay is often watched beside a live table, which sits where a table sits: this
+        // window stands a little lower right (upper left where the screen ends).
+        SceneWindow& table = client->scene.table;
+        const LayoutState& l = client->layout;
+        constexpr double kBeside = 48;
+        table.left += table.left + table.width + kBeside <= l.screenWidth ? kBeside : -kBeside;
+        table.top += table.top + table.height + kBeside <= l.screenHeight ? kBeside : -kBeside;
+        table.left = std::max(0.0, table.left);
+        table.top = std::max(0.0, table.top);
         Controller controller(*client, clock, driver, link, options);
         qApp->installEventFilter(&controller);
         controller.Caption();
