@@ -102,6 +102,7 @@ def stop_and_check(run, how):
             time.sleep(0.2)
             left = demo_processes(marker)
         check(not left, "still running after the demo stopped: %s" % left)
+        check(not os.path.exists(picture + ".part.png"), "a half-made picture was left behind")
     finally:
         if proc.poll() is None:
             os.killpg(proc.pid, signal.SIGKILL)
