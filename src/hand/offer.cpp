@@ -1,5 +1,6 @@
 #include "hand/offer.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/client.hpp"
@@ -167,9 +168,13 @@ void HandleOffer(Client& client, const FrameHeader& header) {
             offer.WinMode = 1;
         }
     }
+    // An offer that lists none of the five (the turn's draw, to be discarded from) shows no bar:
+    // five grey buttons would only lie over the discard row and answer nothing.
+    const bool anyOffered = std::any_of(offer.OfferedOps.begin(), offer.OfferedOps.end(),
+                                        [](std::int16_t o) { return o == kOffered; });
     for (int button = 0; button < op::kCount; ++button) {
         Element& b = Button(client, button);
-        b.visible = true;
+        b.visible = anyOffered;
         b.z = layers::kButtons + 20;
     }
     if (HoldsSpareTile(client)) client.input.MayDiscard = kSet;

@@ -51,7 +51,9 @@ TEST_F(Offer, PungPassAndWinWithConfirmationLightTheirButtonsAndArmTheCountdown)
     EXPECT_EQ(El("Number").text, "8");
 }
 
-TEST_F(Offer, ADiscardOnlyOfferShowsEveryButtonIdle) {
+// An offer of nothing but the discard: the bar stays away (five grey buttons would lie over the
+// discard row and answer nothing), each button idle for the next offer.
+TEST_F(Offer, ADiscardOnlyOfferHidesTheIdleBar) {
     LocalHand({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44});
     // An earlier offer went unanswered: the server moved on without asking again.
     Offer6(0x8D, 0);
@@ -60,7 +62,7 @@ TEST_F(Offer, ADiscardOnlyOfferShowsEveryButtonIdle) {
     Offer6(0x02);
     for (int b = 0; b < 5; ++b) {
         const Element& button = El("Operation", b);
-        EXPECT_TRUE(button.visible) << b;
+        EXPECT_FALSE(button.visible) << b;
         EXPECT_FALSE(button.enabled) << b;
         EXPECT_EQ(button.picture, 141 + 3 * b) << "the idle look " << b;
     }
