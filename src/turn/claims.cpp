@@ -361,7 +361,15 @@ void ShowClaimWord(Client& client, int view, const ClaimWord& word) {
     const Element& avatar = table.At(names::kTou, static_cast<std::size_t>(view));
     Element& bubble = table.At(names::kSpeak, static_cast<std::size_t>(view));
     bubble.left = avatar.left + 20 * sx;
-    bubble.top = avatar.top + avatar.height + 6 * sy;
+    // Below the seat's picture: its video, when shown, reaches lower than the portrait and
+    // names the player at its foot, which the word must not hide.
+    double below = avatar.top + avatar.height;
+    if (const ElementFamily* panes = table.FindFamily(names::kVshow);
+        panes != nullptr && static_cast<std::size_t>(view) < panes->items.size()) {
+        const Element& pane = panes->items[static_cast<std::size_t>(view)];
+        if (pane.visible) below = std::max(below, pane.top + pane.height);
+    }
+    bubble.top = below + 6 * sy;
     bubble.width = 100 * sx;
     bubble.height = 48 * sy;
     bubble.visible = true;

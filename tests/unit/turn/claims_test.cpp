@@ -76,6 +76,26 @@ TEST_F(Claims, TheClaimWordHidesAfterFortyTicks) {
     EXPECT_FALSE(El("Speak", 3).visible);
 }
 
+// The claim word stands under the seat's picture; when the seat's video is shown it stands
+// under the video, whose foot names the player.
+TEST_F(Claims, TheClaimWordStandsClearOfTheSeatsVideo) {
+    ElementFamily& panes = c().scene.table.AddFamily("vshow", 4);
+    // View 1 shows its video, view 3 only its portrait.
+    for (const int view : {1, 3}) {
+        SetRect(El("Tou", view), 7, 15, 70, 62);
+        SetRect(panes.items[static_cast<std::size_t>(view)], 5, 8, 116, 95).visible = view == 1;
+        HiddenHand(view, 13);
+        MiddleDiscard(2, 0x21);
+        Claim(view, claim::kPung, 0x21, 0x21, 0x21);
+        const Element& bubble = El("Speak", view);
+        ASSERT_TRUE(bubble.visible) << view;
+        const double foot = view == 1 ? 8 + 95 : 15 + 62;
+        EXPECT_GT(bubble.top, foot) << view;
+        EXPECT_LE(bubble.top, foot + 10) << view;
+        EXPECT_GE(El("Words").top, bubble.top) << view;
+    }
+}
+
 TEST_F(Claims, ConcealedAndExposedKongsOfViewOne) {
     HiddenHand(1, 14);
     Claim(1, claim::kConcealedKong, 0x41, 0x41, 0x41);
