@@ -1,6 +1,7 @@
 #pragma once
 // The chat line under the table: what the player typed goes out as a chat frame, Enter at most
-// once per 800 ms; a click on another player's head picture makes the next line a private remark.
+// once per 800 ms; a click on another player's head picture or name makes the next line a private
+// remark.
 #include <string>
 
 namespace tarvex {
@@ -22,7 +23,8 @@ inline constexpr int kCharBackspace = 8;
 void SendChatLine(Client& client);
 // Sends the chat input's text; byEnter when the Enter key asked (the rate limit is the caller's).
 void SendTypedLine(Client& client, bool byEnter);
-// The head picture of view (1..3) was clicked: the next line goes to that player alone.
+// The head picture or the name label of view (1..3) was clicked: the next line goes to that
+// player alone.
 void StartWhisper(Client& client, int view);
 // A key pressed in the chat line; cursor is the caret's place in characters.
 void ChatKeyPressed(Client& client, int key, int cursor);

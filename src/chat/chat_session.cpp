@@ -46,7 +46,10 @@ bool HandleTableChatInput(Client& client, const InputEvent& event) {
         ChatKeyPressed(client, event.key, 0);
         return true;
     }
-    if (click && event.element == names::kTou && event.index >= 1) {
+    // The head picture, or the name beside it: a seat's video pane covers the picture while it
+    // is shown, never the name.
+    if (click && (event.element == names::kTou || event.element == names::kNid) &&
+        event.index >= 1) {
         StartWhisper(client, event.index);
         return false;  // the head picture's own click (the player card) still runs
     }

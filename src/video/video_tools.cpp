@@ -1,8 +1,12 @@
 #include "video/video_tools.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/client.hpp"
 #include "core/lifecycle.hpp"
@@ -17,23 +21,25 @@ namespace {
 
 constexpr int kIcons = 16;
 constexpr double kTwipsPerPixel = 15.0;
+constexpr double kTipHeight = 14;
 
 struct Icon {
     int normal;
     int hover;
     const char* tooltip;  // drawn by the table for the local strip, by the platform for the rest
+    double tipWidth;      // the table's tooltip box, in pixels (its text does not scale)
 };
 constexpr std::array<Icon, 4> kLocalIcons{{
-    {863, 864, "像册"},
-    {851, 855, "放大"},
-    {852, 856, "拍照"},
-    {853, 857, "月光宝盒"},
+    {863, 864, "像册", 28},
+    {851, 855, "放大", 28},
+    {852, 856, "拍照", 28},
+    {853, 857, "月光宝盒", 54},
 }};
 constexpr std::array<Icon, 4> kRemoteIcons{{
-    {850, 854, "屏蔽"},
-    {851, 855, "放大"},
-    {852, 856, "照相"},
-    {858, 859, "加为好友"},
+    {850, 854, "屏蔽", 0},
+    {851, 855, "放大", 0},
+    {852, 856, "照相", 0},
+    {858, 859, "加为好友", 0},
 }};
 
 const Icon& IconOf(int icon) {
@@ -59,8 +65,16 @@ constexpr std::array<ZoomDesign, 3> kZoomDesigns{{
 constexpr double kButtonWidthTwips = 225;  // a medium window's buttons when it opens
 constexpr double kButtonHeightTwips = 240;
 
+// The album: "photo" in the folder the client writes its files to (beside the program where
+// that can be written, else the player's data folder).
 std::string PhotoFolder(const Client& client) {
-    return client.ports.files->ProgramDirectory() + "/photo";
+    return client.ports.files->WritableDirectory() + "/photo";
+}
+
+// Anything at the path, a dangling link included, takes the name.
+bool NameTaken(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 Element& Table(Client& client, std::string_view family, int index) {
@@ -189,16 +203,32 @@ void ResizeZoomWindow(Client& client, int view, int to) {
     PlaceZoomButtons(client, view, w, to, false);
 }
 
-// The local strip's tooltip, drawn by the table beside the icon.
+// The local strip's tooltip, drawn by the table beside the icon. Its text keeps its size in
+// the reduced layout, so the box does too; the strip lies at the table's bottom edge, where a box
+// put below the strip's middle would reach past the table (and off a screen the table fills): it
+// moves up and in until it is whole.
 void ShowToolTip(Client& client, int icon) {
     const Element& strip = Table(client, names::kPicLocal, 0);
     const Element& item = Table(client, names::kImCmd, icon);
     Element& tip = Table(client, names::kTiplbl, 0);
     tip.text = IconOf(icon).tooltip;
-    tip.width = (icon == 3 ? 54 : 28) * client.layout.HorizontalScale;
-    tip.left = item.left + item.width;
-    tip.top = strip.top + 10 * client.layout.VerticalScale;
+    tip.width = IconOf(icon).tipWidth;
+    tip.height = kTipHeight;
+    const double right = client.layout.tableWidth - tip.width;
+    const double bottom = client.layout.tableHeight - tip.height;
+    tip.left = std::max(0.0, std::min(item.left + item.width, right));
+    tip.top = std::max(0.0, std::min(strip.top + 10 * client.layout.VerticalScale, bottom));
     tip.visible = true;
+}
+
+void HideToolTip(Client& client) {
+    Table(client, names::kTiplbl, 0).visible = false;
+}
+
+// An icon's picture: its hover picture while the pointer is on it.
+void ShowIconLook(Client& client, int icon, bool hover) {
+    client.video.ToolHover.at(At(icon)) = hover ? kSet : kClear;
+    Table(client, names::kImCmd, icon).picture = hover ? IconOf(icon).hover : IconOf(icon).normal;
 }
 
 }  // namespace
@@ -209,10 +239,14 @@ const char* ZoomWindowName(int view) {
     return kNames.at(At(view));
 }
 
-std::string PhotoFileName(int year, int month, int day, int hour, int minute, int second) {
-    std::string name;
-    for (const int n : {year, month, day, hour, minute, second}) name += std::to_string(n);
-    return name + ".bmp";
+std::string PhotoFileName(int year, int month, int day, int hour, int minute, int second,
+                          int copy) {
+    char name[80];
+    std::snprintf(name, sizeof name, "%04d%02d%02d%02d%02d%02d", year, month, day, hour, minute,
+                  second);
+    std::string text = name;
+    if (copy > 1) text += "-" + std::to_string(copy);
+    return text + ".bmp";
 }
 
 void ShowToolStrip(Client& client, int strip, bool shown) {
@@ -220,30 +254,30 @@ void ShowToolStrip(Client& client, int strip, bool shown) {
     for (int i = 4 * strip; i < 4 * strip + 4; ++i) {
         Element& icon = Table(client, names::kImCmd, i);
         icon.visible = shown;
-        const Icon& look = IconOf(i);
-        icon.picture = client.video.ToolHover.at(At(i)) ? look.hover : look.normal;
-        if (strip > 0) icon.tooltip = look.tooltip;
+        // A hidden icon has no pointer on it: it shows again in its normal look.
+        ShowIconLook(client, i, shown && client.video.ToolHover.at(At(i)));
+        if (strip > 0) icon.tooltip = IconOf(i).tooltip;
     }
-    if (!shown && strip == 0) Table(client, names::kTiplbl, 0).visible = false;
+    if (!shown && strip == 0) HideToolTip(client);
 }
 
 void PointerOverIcon(Client& client, int icon) {
     if (icon < 0 || icon >= kIcons) return;
-    if (icon < 4) ShowToolTip(client, icon);
-    Flag16& hover = client.video.ToolHover.at(At(icon));
-    if (!hover) {
-        hover = kSet;
-        Table(client, names::kImCmd, icon).picture = IconOf(icon).hover;
+    // Icons lie side by side: a move straight from one to the next must not leave two lit.
+    for (int i = 0; i < kIcons; ++i) {
+        if (i != icon && client.video.ToolHover.at(At(i))) ShowIconLook(client, i, false);
     }
+    if (!client.video.ToolHover.at(At(icon))) ShowIconLook(client, icon, true);
+    if (icon < 4)
+        ShowToolTip(client, icon);
+    else
+        HideToolTip(client);
 }
 
-void PointerOverStrip(Client& client) {
-    Table(client, names::kTiplbl, 0).visible = false;
+void PointerOffIcons(Client& client) {
+    HideToolTip(client);
     for (int i = 0; i < kIcons; ++i) {
-        Flag16& hover = client.video.ToolHover.at(At(i));
-        if (!hover) continue;
-        hover = kClear;
-        Table(client, names::kImCmd, i).picture = IconOf(i).normal;
+        if (client.video.ToolHover.at(At(i))) ShowIconLook(client, i, false);
     }
 }
 
@@ -342,15 +376,28 @@ void TakePhoto(Client& client, int view) {
     if (video == nullptr || view < 0 || view > 3) return;
     const std::string folder = PhotoFolder(client);
     const TimeOfDay t = client.ports.timers->LocalTime();
-    const std::string path =
-        folder + "/" + PhotoFileName(t.year, t.month, t.day, t.hour, t.minute, t.second);
     const VideoFrame& frame = client.video.LastFrame.at(At(view));
     // Success is said only of a photo that was written: no picture yet, or a failed write, is
-    // not a photo in the album.
-    if (!frame.empty() && video->PreparePhotoFolder(folder) && video->SavePhoto(path, frame)) {
+    // not a photo in the album. A name already there is never written over: the next copy
+    // number is tried (the component refuses to replace a file, so one that appeared meanwhile
+    // moves the photo on too).
+    std::string path;
+    bool written = false;
+    if (!frame.empty() && video->PreparePhotoFolder(folder)) {
+        for (int copy = 1; copy <= kPhotoCopies && !written; ++copy) {
+            path = folder + "/" +
+                   PhotoFileName(t.year, t.month, t.day, t.hour, t.minute, t.second, copy);
+            if (NameTaken(path)) continue;
+            written = video->SavePhoto(path, frame);
+            if (!written && !NameTaken(path)) break;
+        }
+    }
+    if (written) {
+        client.ports.process->Log("photo written to " + path);
         AddSystemMessage(client, kPhotoTaken);
+        AddSystemMessage(client, std::string(kPhotoPlace) + path);
     } else {
-        client.ports.process->Log("no photo written to " + path +
+        client.ports.process->Log("no photo written in " + folder +
                                   (frame.empty() ? ": no picture yet" : ": cannot write it"));
         AddSystemMessage(client, "照相失败。");
     }
@@ -397,13 +444,15 @@ bool HandleVideoToolInput(Client& client, const InputEvent& event) {
     if (event.window != names::kTable) return false;
     if (event.element == names::kImCmd) {
         if (event.kind == InputKind::MouseMove) PointerOverIcon(client, event.index);
-        if (event.kind == InputKind::Click) ClickToolIcon(client, event.index);
-        return event.kind == InputKind::MouseMove || event.kind == InputKind::Click;
+        if (event.kind == InputKind::Click) {
+            ClickToolIcon(client, event.index);
+            return true;
+        }
+        return false;  // the rest of the table still sees the move (the button bar goes dark)
     }
-    if (event.element == names::kPicLocal && event.kind == InputKind::MouseMove) {
-        PointerOverStrip(client);
-        return true;
-    }
+    // Anywhere else on the table, over its tooltip box, or off the window: no icon is lit.
+    if (event.kind == InputKind::MouseMove || event.kind == InputKind::MouseLeave)
+        PointerOffIcons(client);
     if (event.element == names::kImgShow && event.kind == InputKind::Click) {
         ReopenView(client, event.index);
         return true;

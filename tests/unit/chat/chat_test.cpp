@@ -192,6 +192,50 @@ TEST_F(Chat, HeadPictureMakesAPrivateRemarkAndASecondClickReplacesThePrefix) {
     EXPECT_EQ(Input().text, "");
 }
 
+TEST_F(Chat, TheNameLabelStartsTheSamePrivateRemarkAsTheHeadPicture) {
+    // What each click leaves in the chat line, and the frame its line goes out in.
+    struct Result {
+        std::string input;
+        std::uint8_t target;
+        std::vector<Frame> frames;
+    };
+    auto remark = [&](const char* element, int view) {
+        Type("打得好");
+        Click(element, view);
+        Result r{Input().text, c().chat.WhisperTarget, {}};
+        Key(kKeyReturn);
+        h.timers.RunFor(1);  // past the Enter limit
+        while (OutgoingFramePending(c())) r.frames.push_back(TakeOutgoingFrame(c()));
+        return r;
+    };
+    for (int view = 1; view <= 3; ++view) {
+        SCOPED_TRACE(view);
+        const Result head = remark("Tou", view);
+        const Result name = remark("Nid", view);
+        EXPECT_EQ(head.input, "你对" + kNames[static_cast<std::size_t>(view)] + "说: 打得好");
+        EXPECT_EQ(name.input, head.input);
+        EXPECT_EQ(name.target, head.target);
+        EXPECT_EQ(head.target, kSeatOfView[static_cast<std::size_t>(view)]);
+        ASSERT_EQ(head.frames.size(), 1u);
+        EXPECT_EQ(name.frames, head.frames) << "the same bytes on the wire";
+    }
+
+    // One's own name, or an observer's click: a line for everyone, as before.
+    struct Case {
+        const char* what;
+        int view;
+        bool observer;
+    };
+    for (const Case& k : {Case{"own name", 0, false}, Case{"observer", 2, true}}) {
+        SCOPED_TRACE(k.what);
+        c().table.ObserverMode = k.observer ? kSet : kClear;
+        Type("打得好");
+        Click("Nid", k.view);
+        EXPECT_EQ(Input().text, "打得好");
+        EXPECT_EQ(c().chat.WhisperPrefix, "");
+    }
+}
+
 TEST_F(Chat, OneBackspaceInsideThePrefixRemovesAllOfItAndKeepsTheLine) {
     Type("出牌快点");
     Click("Tou", 3);

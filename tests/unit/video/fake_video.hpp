@@ -3,7 +3,10 @@
 // and state.
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -52,13 +55,23 @@ class FakeVideo : public VideoComponent {
     void ShowFrame(int display, const VideoFrame& frame) override {
         shown.emplace_back(display, frame);
     }
+    // Photos are real files, as the component writes them: the frame's bytes, never over a file
+    // that is there.
     bool PreparePhotoFolder(const std::string& folder) override {
         folders.push_back(folder);
-        return photosWork;
+        std::error_code error;
+        return photosWork && (std::filesystem::create_directories(folder, error) ||
+                              std::filesystem::is_directory(folder, error));
     }
     bool SavePhoto(const std::string& path, const VideoFrame& frame) override {
-        if (photosWork) photos.emplace_back(path, frame);
-        return photosWork;
+        std::error_code error;
+        if (!photosWork || std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+            return false;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(frame.data()),
+                   static_cast<std::streamsize>(frame.size()));
+        photos.emplace_back(path, frame);
+        return true;
     }
 
     int slots = 0;

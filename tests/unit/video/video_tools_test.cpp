@@ -1,13 +1,27 @@
 // The tools around the video pictures on a fake video component: icon hover and tooltips, closing
-// and reopening a view, the zoom windows' sizes and places, photos and the music box.
+// and reopening a view, the zoom windows' sizes and places, photos and the music box; and the
+// private remark while a pane covers its player's head picture.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/events.hpp"
 #include "fake_video.hpp"
 #include "fakes.hpp"
+#include "ui/hit_test.hpp"
 #include "ui/scene_names.hpp"
 #include "ui/status_area.hpp"
 #include "ui/window_layout.hpp"
@@ -18,8 +32,14 @@
 namespace tarvex {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::F;
 using testing::FakeVideo;
+
+// The tool icons' hover pictures: the local strip, then the three views'.
+constexpr std::array<int, 16> kHoverPictures{864, 855, 856, 857, 854, 855, 856, 859,
+                                             854, 855, 856, 859, 854, 855, 856, 859};
+const std::map<int, std::string> kLocalTips{{0, "像册"}, {1, "放大"}, {2, "拍照"}, {3, "月光宝盒"}};
 
 class VideoTools : public ::testing::Test {
   protected:
@@ -58,21 +78,155 @@ class VideoTools : public ::testing::Test {
     FakeVideo video;
 };
 
-TEST_F(VideoTools, HoverPicturesStayUntilThePointerCrossesTheStripAndTheTooltipFollows) {
+// The icons lit (showing their hover picture), by number.
+std::vector<int> LitIcons(Client& c) {
+    std::vector<int> lit;
+    for (int i = 0; i < 16; ++i) {
+        const int picture = c.scene.table.At(names::kImCmd, static_cast<std::size_t>(i)).picture;
+        if (picture == kHoverPictures[static_cast<std::size_t>(i)]) lit.push_back(i);
+    }
+    return lit;
+}
+
+TEST_F(VideoTools, AnIconIsLitOnlyWhileThePointerIsOnItWhereverThePointerGoesNext) {
+    OnVideoPeerFrame(c, 1, F(1));  // view 1's pane and strip show
     ASSERT_TRUE(Table(names::kImCmd, 1).visible) << "the camera runs: the local strip shows";
+    ASSERT_TRUE(Table(names::kImCmd, 5).visible);
+    struct Route {
+        const char* where;
+        InputEvent next;
+        std::vector<int> litAfter;  // with icon `from` lit before
+    };
+    auto move = [](const char* element, int index) {
+        return InputEvent{.kind = InputKind::MouseMove, .element = element, .index = index};
+    };
+    for (const int from : {1, 3, 5, 7}) {
+        const int neighbour = from % 4 == 3 ? from - 1 : from + 1;
+        const std::vector<Route> routes{
+            {"the next icon", move(names::kImCmd, neighbour), {neighbour}},
+            {"its strip", move(names::kPicLocal, from / 4), {}},
+            {"the tooltip box", move(names::kTiplbl, 0), {}},
+            {"a head picture", move(names::kTou, 1), {}},
+            {"the video pane", move(names::kVshow, 1), {}},
+            {"a bar button", move(names::kAnNiu, 2), {}},
+            {"the bare table", move("", 0), {}},
+            {"out of the window", InputEvent{.kind = InputKind::MouseLeave}, {}},
+        };
+        for (const Route& route : routes) {
+            SCOPED_TRACE(std::to_string(from) + " to " + route.where);
+            Move(names::kImCmd, from);
+            EXPECT_EQ(LitIcons(c), std::vector<int>{from});
+            EXPECT_EQ(c.video.ToolHover[static_cast<std::size_t>(from)], kSet);
+            const Element& tip = Table(names::kTiplbl);
+            EXPECT_EQ(tip.visible, from < 4) << "the table draws the local icons' tooltips";
+            OnInput(c, route.next);
+            EXPECT_EQ(LitIcons(c), route.litAfter);
+            const bool localTip = !route.litAfter.empty() && route.litAfter[0] < 4;
+            EXPECT_EQ(tip.visible, localTip);
+            if (localTip) {
+                EXPECT_EQ(tip.text, kLocalTips.at(route.litAfter[0]));
+            }
+            OnInput(c, InputEvent{.kind = InputKind::MouseLeave});
+        }
+    }
+    // The bar buttons hear of the move onto an icon too: a jump from one leaves none lit.
+    Move(names::kAnNiu, 2);
+    ASSERT_TRUE(c.buttons.hover[2]);
     Move(names::kImCmd, 1);
-    Move(names::kImCmd, 2);
-    const Element& tip = Table(names::kTiplbl);
-    const Element& icon = Table(names::kImCmd, 2);
-    EXPECT_TRUE(tip.visible);
-    EXPECT_EQ(tip.text, "拍照");
-    EXPECT_DOUBLE_EQ(tip.left, icon.left + icon.width);
-    EXPECT_EQ(Table(names::kImCmd, 1).picture, 855);
-    EXPECT_EQ(Table(names::kImCmd, 2).picture, 856);
-    Move(names::kPicLocal, 0);
-    EXPECT_FALSE(tip.visible);
-    EXPECT_EQ(Table(names::kImCmd, 1).picture, 851);
-    EXPECT_EQ(Table(names::kImCmd, 2).picture, 852);
+    EXPECT_FALSE(c.buttons.hover[2]);
+
+    // Clicked, the close icon hides its strip under the pointer; reopened, the strip is dark.
+    Move(names::kImCmd, 4);
+    Click(names::kImCmd, 4);
+    Move(names::kImgShow, 1);
+    Click(names::kImgShow, 1);
+    EXPECT_TRUE(Table(names::kImCmd, 4).visible);
+    EXPECT_EQ(LitIcons(c), std::vector<int>{});
+}
+
+// Counts the characters of UTF-8 text.
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
+
+TEST(VideoToolTips, TheLocalTooltipBoxIsWholeOnTheTableAndHoldsItsTextOnEveryScreen) {
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {1280, 1024}, {1024, 768}, {800, 600}, {1024, 600}, {800, 768}}) {
+        testing::Harness h;
+        Client& c = h.c();
+        FakeVideo video;
+        c.ports.video = &video;
+        c.layout.screenWidth = width;
+        c.layout.screenHeight = height;
+        AdaptWindowToScreen(c);
+        LayOutTable(c);
+        LayOutTableControls(c);
+        for (int icon = 0; icon < 4; ++icon) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " icon " +
+                         std::to_string(icon));
+            OnInput(c, InputEvent{
+                           .kind = InputKind::MouseMove, .element = names::kImCmd, .index = icon});
+            const Element& tip = c.scene.table.At(names::kTiplbl);
+            const Element& item = c.scene.table.At(names::kImCmd, static_cast<std::size_t>(icon));
+            ASSERT_TRUE(tip.visible);
+            EXPECT_GE(tip.left, 0);
+            EXPECT_GE(tip.top, 0);
+            EXPECT_LE(tip.left + tip.width, c.layout.tableWidth + 1e-9);
+            EXPECT_LE(tip.top + tip.height, c.layout.tableHeight + 1e-9);
+            // Beside its icon, not over it.
+            EXPECT_GE(tip.left, item.left + item.width - 1e-9);
+            // Room for every character at the box's font size (a Chinese character is about as
+            // wide as the font is high: points at 96 dots an inch).
+            EXPECT_GE(tip.width,
+                      static_cast<double>(Characters(tip.text)) * tip.fontSize * 96 / 72);
+            EXPECT_GE(tip.height, tip.fontSize * 96 / 72);
+            OnInput(c, InputEvent{.kind = InputKind::MouseLeave});
+            EXPECT_FALSE(tip.visible);
+        }
+    }
+}
+
+TEST_F(VideoTools, APrivateRemarkStartsFromTheNameWhileThePaneCoversTheHeadAndFromTheHeadWhenNot) {
+    c.net.LoggedIn = true;
+    c.table.Players[1].Seat = 8;
+    c.profiles[1].Nickname = "Bob";
+    const std::string prefix = "你对Bob说: ";
+    // A click where the middle of an element lies, on whatever the player sees there.
+    auto clickOn = [&](const char* family) {
+        const Element& e = Table(family, 1);
+        const double x = c.layout.tableLeft + e.left + e.width / 2;
+        const double y = c.layout.tableTop + e.top + e.height / 2;
+        const ElementHit hit =
+            TopmostAt(c.scene.table, x, y, c.layout.tableLeft, c.layout.tableTop);
+        c.chat.WhisperPrefix.clear();
+        Table(names::kChat).text.clear();
+        EXPECT_NE(hit.family, nullptr);
+        if (hit.family != nullptr) Click(*hit.family, hit.index);
+        return hit.family != nullptr ? *hit.family : std::string();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string headHit;
+        bool headStarts;
+    };
+    const std::vector<Step> steps{
+        {"no video yet", [] {}, names::kTou, true},
+        {"the pane shown", [&] { OnVideoPeerFrame(c, 1, F(1)); }, names::kVshow, false},
+        {"the pane closed", [&] { Click(names::kImCmd, 4); }, names::kTou, true},
+        {"the pane reopened", [&] { Click(names::kImgShow, 1); }, names::kVshow, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(clickOn(names::kTou), step.headHit);
+        EXPECT_EQ(Table(names::kChat).text, step.headStarts ? prefix : "");
+        EXPECT_EQ(clickOn(names::kNid), names::kNid);
+        EXPECT_EQ(Table(names::kChat).text, prefix);
+        EXPECT_EQ(c.chat.WhisperTarget, 8);
+    }
 }
 
 TEST_F(VideoTools, TheZoomIconOpensAtMediumClosesAndOpensAgainAtTheOpeningPlace) {
@@ -148,28 +302,98 @@ TEST_F(VideoTools, ClosingAViewHidesItsZoomWindowAndReopeningDoesNotShowItAgain)
     EXPECT_EQ(video.shown.back().first, 1) << "the pane is redrawn by its timer";
 }
 
-TEST_F(VideoTools, PhotosAreNamedByTheMomentAndOnlyAWrittenOneIsReported) {
-    EXPECT_EQ(PhotoFileName(2024, 1, 3, 9, 5, 7), "202413957.bmp");
-    h.timers.localTime = TimeOfDay{9, 5, 7, 2024, 1, 3};
-    h.files.programDirectory = "/games/tarvex";
-    OnVideoFrameCaptured(c, F(3));
-    Click(names::kImCmd, 2);
-    ASSERT_EQ(video.photos.size(), 1u);
-    EXPECT_EQ(video.photos[0],
-              (std::pair<std::string, VideoFrame>{"/games/tarvex/photo/202413957.bmp", F(3)}));
-    EXPECT_EQ(StatusLine(c, 1).empty() ? StatusLine(c, 0) : StatusLine(c, 1), kPhotoTaken);
+TEST(PhotoNames, NoTwoMomentsShareANameAndTheNameSpellsTheMoment) {
+    // Moments whose unpadded numbers run together the same way, and the edges of each field.
+    const std::vector<std::array<int, 6>> moments{
+        {2024, 1, 3, 1, 11, 1},     {2024, 1, 3, 11, 1, 1}, {2024, 1, 3, 1, 1, 11},
+        {2024, 11, 1, 1, 1, 1},     {2024, 1, 11, 1, 1, 1}, {2024, 1, 1, 11, 1, 1},
+        {2024, 12, 31, 23, 59, 59}, {2025, 1, 1, 0, 0, 0},  {999, 1, 2, 3, 4, 5},
+    };
+    std::set<std::string> seen;
+    for (const auto& m : moments) {
+        const std::string name = PhotoFileName(m[0], m[1], m[2], m[3], m[4], m[5]);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(seen.insert(name).second) << "shared with an earlier moment";
+        ASSERT_TRUE(std::regex_match(name, std::regex("[0-9]{14}\\.bmp")));
+        const std::array<int, 6> spelled{
+            std::stoi(name.substr(0, 4)),  std::stoi(name.substr(4, 2)),
+            std::stoi(name.substr(6, 2)),  std::stoi(name.substr(8, 2)),
+            std::stoi(name.substr(10, 2)), std::stoi(name.substr(12, 2))};
+        EXPECT_EQ(spelled, m);
+    }
+}
 
-    // View 1 has no picture yet: no photo, and no claim of one.
-    Click(names::kImCmd, 6);
-    EXPECT_EQ(video.photos.size(), 1u);
-    EXPECT_EQ(StatusLine(c, 1), "照相失败。");
-    video.photosWork = false;
-    Click(names::kImCmd, 2);
-    EXPECT_EQ(StatusLine(c, 1), "照相失败。");
+class Photos : public VideoTools {
+  protected:
+    Photos() {
+        dir = fs::temp_directory_path() /
+              ("tarvex-photos-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "program");
+        h.files.programDirectory = (dir / "program").string();
+        h.files.writableDirectory = (dir / "data").string();
+        h.timers.localTime = TimeOfDay{1, 11, 1, 2024, 1, 3};
+    }
+    ~Photos() override { fs::remove_all(dir); }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::string Bytes(const VideoFrame& frame) { return {frame.begin(), frame.end()}; }
 
+    fs::path dir;
+};
+
+TEST_F(Photos, GoWhereTheClientWritesNeverOverAnotherFileAndTheStatusSaysWhere) {
+    const fs::path album = dir / "data" / "photo";
+    const std::string first = PhotoFileName(2024, 1, 3, 1, 11, 1);
+    const std::string stem = first.substr(0, first.size() - 4);
+    // A file of the moment's name is there already (an earlier photo, or anything else).
+    fs::create_directories(album);
+    std::ofstream(album / first, std::ios::binary) << "earlier";
+
+    std::vector<std::string> paths;
+    for (std::uint8_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        OnVideoFrameCaptured(c, F(n));
+        Click(names::kImCmd, 2);  // three photos in the same second
+        ASSERT_EQ(video.photos.size(), n);
+        const std::string& path = video.photos.back().first;
+        EXPECT_EQ(fs::path(path).parent_path(), album);
+        EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(),
+                                     std::regex(stem + "(-[0-9]+)?\\.bmp")));
+        EXPECT_EQ(Read(path), Bytes(F(n)));
+        EXPECT_EQ(StatusLine(c, 0), kPhotoTaken);
+        EXPECT_NE(StatusLine(c, 1).find(path), std::string::npos) << StatusLine(c, 1);
+        paths.push_back(path);
+    }
+    EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), 3u);
+    EXPECT_EQ(Read(album / first), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 4);
+    EXPECT_FALSE(fs::exists(dir / "program" / "photo"));
+
+    // The album icon opens that folder.
     Click(names::kImCmd, 0);
     ASSERT_EQ(h.shell.folders.size(), 1u);
-    EXPECT_EQ(h.shell.folders[0], "/games/tarvex/photo");
+    EXPECT_EQ(fs::path(h.shell.folders[0]), album);
+}
+
+TEST_F(Photos, OnlyAWrittenPhotoIsReported) {
+    struct Case {
+        const char* what;
+        bool frame;
+        bool writes;
+    };
+    for (const Case& k : {Case{"no picture yet", false, true}, Case{"cannot write", true, false}}) {
+        SCOPED_TRACE(k.what);
+        if (k.frame) OnVideoFrameCaptured(c, F(4));
+        video.photosWork = k.writes;
+        Click(names::kImCmd, k.frame ? 2 : 6);  // view 1 has no picture yet
+        EXPECT_TRUE(video.photos.empty());
+        EXPECT_EQ(StatusLine(c, 1).empty() ? StatusLine(c, 0) : StatusLine(c, 1), "照相失败。");
+        EXPECT_FALSE(fs::exists(dir / "data" / "photo") && !fs::is_empty(dir / "data" / "photo"));
+    }
 }
 
 TEST_F(VideoTools, TheMusicBoxIsAskedForwardStartedOrMissing) {

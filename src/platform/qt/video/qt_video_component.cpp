@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -436,17 +438,22 @@ bool QtVideoComponent::PreparePhotoFolder(const std::string& folder) {
 
 bool QtVideoComponent::SavePhoto(const std::string& path, const VideoFrame& frame) {
     // The frame is a JPEG; the photo is a real BMP, as its name says, so any viewer opens it.
-    // Written beside its place and renamed over it, so a photo is whole or not there at all.
+    // Written beside its place under a name of its own and flushed to disk, then given its name
+    // only where no file has it: a photo is whole or not there at all, and never replaces
+    // another (an earlier photo, or anything else of that name).
     QImage picture;
     if (frame.empty() || !picture.loadFromData(frame.data(), static_cast<int>(frame.size()), "JPG"))
         return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!picture.save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const QString target = QString::fromStdString(path);
+    const QFileInfo place(target);
+    if (place.exists() || place.isSymLink()) return false;
+    QTemporaryFile file(place.dir().filePath(QStringLiteral(".photo-XXXXXX")));
+    if (!file.open()) return false;
+    if (!picture.save(&file, "BMP") || !file.flush() || ::fsync(file.handle()) != 0) return false;
+    // QTemporaryFile's rename never overwrites: it fails when the name is taken.
+    if (!file.rename(target)) return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 }  // namespace tarvex::qt

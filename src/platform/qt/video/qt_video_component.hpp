@@ -75,6 +75,7 @@ class QtVideoComponent final : public VideoComponent {
     void ShowOn(TableWindow& window, FloatingWindows* zooms = nullptr);
 
     bool PreparePhotoFolder(const std::string& folder) override;
+    // False, and nothing written, when a file of that name is there already.
     bool SavePhoto(const std::string& path, const VideoFrame& frame) override;
 
     // For whoever watches the component: connections made, and ones it closed on bad input.
