@@ -25,7 +25,7 @@ constexpr Design kFurniture[] = {
     {names::kImgKuang, 4, layers::kFurniture + 10, 0, 3, 126, 105, false},
     {names::kVshow, 4, layers::kFurniture + 20, 5, 8, 116, 95, false},
     {names::kVcap1, 1, layers::kFurniture + 20, 10, 668, 85, 83, false},
-    {names::kPicLocal, 4, layers::kFurniture + 30, 9, 742, 87, 17, false},
+    {names::kPicLocal, 4, layers::kFurniture + 30, 9, 751, 87, 17, false},
     {names::kImCmd, 16, layers::kFurniture + 40, 9, 742, 16, 14, false},
     {names::kImgShow, 4, layers::kFurniture + 40, 32, 80, 16, 14, false},
     {names::kTiplbl, 1, layers::kFurniture + 45, 9, 742, 28, 14, false},

@@ -83,9 +83,11 @@ void PlaceVideoFrames(SceneWindow& t, const Scaler& s) {
         Place(frame, k == 1 ? kVideoFrameX[k] : s.X(kVideoFrameX[k]), 3);
         frame.visible = false;
     }
+    // The local strip stands at the foot of the local picture, not over it: the picture names the
+    // player at its foot, as the others' do.
     Element& ownStrip = t.At(names::kPicLocal, 0);
     Size(ownStrip, s.X(87), s.Y(17));
-    Place(ownStrip, s.X(9), s.Y(742));
+    Place(ownStrip, s.X(9), s.Y(751));
     ownStrip.visible = false;
     for (std::size_t k = 1; k <= 3; ++k) {
         const Element& frame = t.At(names::kImgKuang, k);
