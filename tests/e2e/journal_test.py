@@ -234,7 +234,8 @@ def window_speeds(run):
         live = []
         for path in journals:
             name = os.path.basename(path)
-            hands = sum(1 for k, _, p in read_records(path) if k == 1 and len(p) == 272 and p[3] == 4)
+            received = [p for k, _, p in read_records(path) if k == 1 and len(p) == 272]
+            hands = sum(1 for p in received if p[3] == 4)
             args = ["--speed", speed] + (["--hand", str(hands)] if speed == "1" else [])
             env = run.env()
             env.pop("TARVEX_WINDOW_BUS", None)
@@ -243,16 +244,17 @@ def window_speeds(run):
             proc = subprocess.Popen([os.path.join(BIN, "tarvex-table"), "--replay", path] + args,
                                     env=env, stdout=log, stderr=subprocess.STDOUT)
             run.procs.append(proc)
-            live.append((name, proc, env["TARVEX_STATE_DUMP"], log.name))
-        for name, proc, state, log in live:
+            live.append((name, proc, env["TARVEX_STATE_DUMP"], log.name, len(received)))
+        for name, proc, state, log, frames in live:
             deadline = time.time() + 240
             done = None
             while time.time() < deadline and proc.poll() is None:
                 try:
                     with open(state, encoding="utf-8") as f:
                         snap = json.load(f)
-                    m = re.search(r"帧 (\d+)/(\d+)", snap["elements"]["lcaption"][0]["text"])
-                    if m and m.group(1) == m.group(2):
+                    # Every recorded frame taken from the ring by the table (the caption may lag:
+                    # it changes between the table's own events).
+                    if snap["net"]["FramesReceived"] >= frames:
                         done = snap
                         break
                 except (OSError, ValueError, KeyError, IndexError):
@@ -265,7 +267,7 @@ def window_speeds(run):
             check(done["audit"]["Desyncs"] == 0, "%s at x%s: %s" % (name, speed, done["audit"]))
             proc.kill()
             proc.wait()
-            print("ok: %s at x%s, %s" % (name, speed, done["elements"]["lcaption"][0]["text"]))
+            print("ok: %s at x%s, %d frames, audit %s" % (name, speed, frames, done["audit"]))
 
 
 if __name__ == "__main__":

@@ -53,8 +53,10 @@ class ReplayClock : public VirtualClock {
         // time has run ahead at a high speed: what comes later (the player's next move, the next
         // frames) must find the handler done, as it did in the match.
         const double until = Now() + seconds;
+        // The innermost pause holds the clock, up to its own end even past an outer pause's:
+        // a pause inside a pause runs its whole length, as on the table's own clock.
         const double outer = limit_;
-        limit_ = std::min(limit_, until);
+        limit_ = until;
         QEventLoop loop;
         QTimer step;
         step.setTimerType(Qt::PreciseTimer);
