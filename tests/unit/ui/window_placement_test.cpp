@@ -26,6 +26,14 @@ void Put(SceneWindow& w, double left, double top, double width, double height) {
     w.height = height;
 }
 
+// A client laid out for the screen, its rows where a new hand puts them.
+void OnScreen(Client& c, int width, int height) {
+    c.layout.screenWidth = width;
+    c.layout.screenHeight = height;
+    AdaptWindowToScreen(c);
+    ResetRowOrigins(c);
+}
+
 struct Case {
     int screenWidth, screenHeight;
     double left, top, width, height;  // where its opener put it
@@ -47,10 +55,7 @@ TEST(WindowPlacement, AWindowOverThePlayersCornerMovesClearOfItAndStaysOnTheScre
                                   "," + std::to_string(k.top);
         Harness h;
         Client& c = h.c();
-        c.layout.screenWidth = k.screenWidth;
-        c.layout.screenHeight = k.screenHeight;
-        AdaptWindowToScreen(c);
-        ResetRowOrigins(c);
+        OnScreen(c, k.screenWidth, k.screenHeight);
         SceneWindow w("w");
         Put(w, k.left, k.top, k.width, k.height);
         PlaceClearOfHand(c, w);
@@ -70,10 +75,7 @@ TEST(WindowPlacement, AWindowOverThePlayersCornerMovesClearOfItAndStaysOnTheScre
 TEST(WindowPlacement, DiscardRowsBehindTheFirstAreLeftFreeWhenThereIsRoom) {
     Harness h;
     Client& c = h.c();
-    c.layout.screenWidth = 1024;
-    c.layout.screenHeight = 768;
-    AdaptWindowToScreen(c);
-    ResetRowOrigins(c);
+    OnScreen(c, 1024, 768);
     SceneWindow w("w");
     Put(w, 300, 300, 380, 230);
     PlaceClearOfHand(c, w);
@@ -87,9 +89,7 @@ TEST(WindowPlacement, DiscardRowsBehindTheFirstAreLeftFreeWhenThereIsRoom) {
 TEST(WindowPlacement, DraggingTheTableTakesItsWindowsAlong) {
     Harness h;
     Client& c = h.c();
-    c.layout.screenWidth = 1280;
-    c.layout.screenHeight = 1024;
-    AdaptWindowToScreen(c);
+    OnScreen(c, 1280, 1024);
     c.scene.table.left = 100;
     c.scene.table.top = 50;
     SceneWindow& talk = c.scene.Floating(names::kTalk);
