@@ -24,12 +24,6 @@ constexpr int kContinuePicture = 6;  // the Start button's 继续 picture
 constexpr std::size_t kNameOffset = 16;
 constexpr std::size_t kNameLength = 16;
 
-void LockStartForNextHand(Client& client) {
-    client.buttons.readyOwed = false;
-    SetButtonPicture(client, kStartButton, kContinuePicture);
-    client.buttons.StartLocked = kSet;
-}
-
 void ShowDealerMarks(Client& client, std::uint8_t dealerSeat) {
     SceneWindow& t = client.scene.table;
     Element& label = t.At(names::kZhuang);
@@ -60,6 +54,12 @@ void AssignSeats(Client& client) {
 }
 
 }  // namespace
+
+void LockStartForNextHand(Client& client) {
+    client.buttons.readyOwed = false;
+    SetButtonPicture(client, kStartButton, kContinuePicture);
+    client.buttons.StartLocked = kSet;
+}
 
 void HandleMatchPlayer(Client& client, const FrameHeader&) {
     if (!client.table.ObserverMode) StopKeepAlive(client);

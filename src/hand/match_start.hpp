@@ -22,5 +22,7 @@ void HandlePlayerReady(Client& client, const FrameHeader& header);    // command
 void HandleRestoreHeader(Client& client, const FrameHeader& header);  // command 41
 // Seats, profiles, compass, wall and labels from the four stored seating frames.
 void SetUpObserverTable(Client& client);
+// Start shows 继续 and is locked; no ready frame of ours is owed for the next hand.
+void LockStartForNextHand(Client& client);
 
 }  // namespace tarvex

@@ -4,13 +4,12 @@
 #include "hand/clear_table.hpp"
 #include "hand/hand_records.hpp"
 #include "hand/hand_reset.hpp"
+#include "hand/match_start.hpp"
 #include "hand/offer.hpp"
 #include "hand/restart_countdown.hpp"
 #include "hand/start_animations.hpp"
-#include "hand/table_elements.hpp"
 #include "net/leave_dialogs.hpp"
 #include "net/seat_display.hpp"
-#include "ui/button_pictures.hpp"
 #include "ui/result_windows.hpp"
 #include "ui/wall_counter.hpp"
 
@@ -40,9 +39,7 @@ void HandleNewHand(Client& client, const FrameHeader& header) {
     } else if (!client.hand.TableResetDone) {
         PrepareNextHand(client, false);
         StopRestartCountdown(client);
-        client.buttons.StartLocked = kSet;
-        TableElement(client.scene.table, names::kAnNiu, kStartButton).picture =
-            StartButtonContinuePicture(client);
+        LockStartForNextHand(client);
     }
     StartDiscardBlink(client);
     hand.handStartedThisMatch = true;
