@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <optional>
 #include <string_view>
 
 #include "core/client.hpp"
@@ -126,17 +128,25 @@ void Select(Element& list, int row) {
     list.selectedRow = row < static_cast<int>(list.lines.size()) ? row : -1;
 }
 
+// The number a list's row begins with, after its padding; what follows it (the currency) is
+// left to `rest`. Nothing when the row is not there or does not begin with a number.
+std::optional<long long> RowNumber(const Element& list, int row, std::string_view* rest = nullptr) {
+    if (row < 0 || row >= static_cast<int>(list.lines.size())) return std::nullopt;
+    std::string_view text = list.lines[static_cast<std::size_t>(row)];
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc()) return std::nullopt;
+    if (rest != nullptr) *rest = std::string_view(end, text.data() + text.size() - end);
+    return n;
+}
+
 // The history row's own hand number: the row shows it, so a double-click loads that hand even
 // when the rows and the hand numbers have drifted apart (a counter reset mid-match).
 int HandNumberOfRow(Client& client, int row) {
-    const Element& numbers = HandNumberList(client);
-    if (row >= 0 && row < static_cast<int>(numbers.lines.size())) {
-        std::string_view text = numbers.lines[static_cast<std::size_t>(row)];
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-        int n = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-        if (ec == std::errc() && end == text.data() + text.size() && n > 0) return n;
-    }
+    std::string_view rest;
+    const auto n = RowNumber(HandNumberList(client), row, &rest);
+    if (n && rest.empty() && *n > 0 && *n <= INT_MAX) return static_cast<int>(*n);
     return row + 1;
 }
 
@@ -147,14 +157,9 @@ int WinnerOfRow(Client& client, int row) {
     int winner = -1;
     long long best = 0;
     for (int k = 0; k < 4; ++k) {
-        const Element& list = HistoryList(client, k);
-        if (row < 0 || row >= static_cast<int>(list.lines.size())) continue;
-        std::string_view text = list.lines[static_cast<std::size_t>(row)];
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-        long long amount = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
-        if (ec == std::errc() && amount > best) {
-            best = amount;
+        const auto amount = RowNumber(HistoryList(client, k), row);
+        if (amount && *amount > best) {
+            best = *amount;
             winner = k;
         }
     }
