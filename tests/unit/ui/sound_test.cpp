@@ -2,6 +2,7 @@
 // fake output.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,15 @@ struct Started {
     Client& c() { return h.c(); }
     Harness h;
 };
+
+// A seat's voice as the seating frame and AssignVoices leave it.
+void GiveVoice(SeatProfile& p, std::uint8_t sex, std::string part1, std::string part2,
+               std::uint8_t number) {
+    p.Sex = sex;
+    p.VoicePart1 = std::move(part1);
+    p.VoicePart2 = std::move(part2);
+    p.VoiceNumber = number;
+}
 
 TEST(SoundStart, OpensStopsAndLoopsTheTuneAtFullVolume) {
     Harness h;
@@ -77,11 +87,7 @@ TEST(SoundFiles, EffectsAndVoicesLieBesideTheProgramsFolder) {
 
 TEST(SoundFiles, TheSpecsExampleVoice) {
     Harness h;
-    SeatProfile& p = h.c().profiles[1];
-    p.Sex = 1;
-    p.VoicePart1 = "27";
-    p.VoicePart2 = "20";
-    p.VoiceNumber = 3;
+    GiveVoice(h.c().profiles[1], 1, "27", "20", 3);
     EXPECT_EQ(VoicePrefix(h.c(), 1), "../common/vorlask/v272013");
     EXPECT_EQ(TileClip(0x85), "45.wav");  // dots five: suit digit 4
     EXPECT_EQ(TileClip(0x47), "87.wav");  // characters seven: suit digit 8
@@ -118,11 +124,7 @@ TEST(SoundPlay, EffectTwoReplacesTheTuneOnTheMainChannel) {
 
 TEST(SoundPlay, AWomansCharacterSevenInVoiceThirty) {
     Started s;
-    SeatProfile& p = s.c().profiles[3];
-    p.Sex = 0;
-    p.VoicePart1 = "27";
-    p.VoicePart2 = "30";
-    p.VoiceNumber = 2;
+    GiveVoice(s.c().profiles[3], 0, "27", "30", 2);
     PlayTileClip(s.c(), 3, 0x47);
     EXPECT_EQ(s.h.sound.paths.back(), "../common/vorlask/v27300287.wav");
     EXPECT_EQ(s.h.sound.played, (Played{"main v27300287.wav"}));
@@ -223,22 +225,14 @@ TEST(Voices, AServersVoicePartsThatAreNoVoiceNamePlayNothing) {
         {"..", "10"},    {"2 7", "10"},     {"27", "123456789"}};
     for (const auto& [part1, part2] : hostile) {
         Started s;
-        SeatProfile& p = s.c().profiles[1];
-        p.Sex = 7;
-        p.VoicePart1 = part1;
-        p.VoicePart2 = part2;
-        p.VoiceNumber = 3;
+        GiveVoice(s.c().profiles[1], 7, part1, part2, 3);
         PlayTileClip(s.c(), 1, 0x47);
         PlayPhraseClip(s.c(), 1, 1, 2);
         EXPECT_EQ(VoicePrefix(s.c(), 1), "") << part1 << "|" << part2;
         EXPECT_TRUE(s.h.sound.played.empty()) << part1 << "|" << part2;
     }
     Started s;
-    SeatProfile& p = s.c().profiles[1];
-    p.Sex = 7;
-    p.VoicePart1 = "31";
-    p.VoicePart2 = "a5";
-    p.VoiceNumber = 3;
+    GiveVoice(s.c().profiles[1], 7, "31", "a5", 3);
     PlayTileClip(s.c(), 1, 0x47);
     EXPECT_EQ(s.h.sound.played, (Played{"main v31a57387.wav"}));
 }
